@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/events.h"
+
+#include <QPushButton>
+
+// A push button whose OnClick handler runs on every press, by mouse or key.
+class TButton : public QPushButton {
+public:
+    explicit TButton(QWidget* parent = nullptr);
+
+    TNotifyEvent OnClick;
+};
