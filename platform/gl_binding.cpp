@@ -14,7 +14,7 @@
 #include <float.h>
 #endif
 
-GLFunctions GL{};
+GLFunctions GL {};
 
 void MaskFloatingPointExceptions()
 {
@@ -39,39 +39,45 @@ void MaskFloatingPointExceptions()
 
 namespace {
 
-// Resolves name from library into slot; false when the library lacks it.
+void Open(QLibrary& library, const std::string& failure)
+{
+    if (!library.load())
+        throw std::runtime_error(failure);
+}
+
 template <typename Function>
-bool Resolve(QLibrary& library, const char* name, Function& slot)
+void Resolve(QLibrary& library, const char* name, Function& slot, const std::string& failure)
 {
     slot = reinterpret_cast<Function>(library.resolve(name));
-    return slot != nullptr;
+    if (slot == nullptr)
+        throw std::runtime_error(failure);
 }
 
 void LoadOpenGL(GLFunctions& gl)
 {
     static QLibrary library(QString::fromLatin1(OpenGLLibraryName));
-    const bool complete = library.load()
-        && Resolve(library, "glClearColor", gl.glClearColor)
-        && Resolve(library, "glClear", gl.glClear)
-        && Resolve(library, "glEnable", gl.glEnable)
-        && Resolve(library, "glMatrixMode", gl.glMatrixMode)
-        && Resolve(library, "glLoadIdentity", gl.glLoadIdentity)
-        && Resolve(library, "glTranslatef", gl.glTranslatef)
-        && Resolve(library, "glRotatef", gl.glRotatef)
-        && Resolve(library, "glBegin", gl.glBegin)
-        && Resolve(library, "glEnd", gl.glEnd)
-        && Resolve(library, "glColor3f", gl.glColor3f)
-        && Resolve(library, "glVertex3f", gl.glVertex3f)
-        && Resolve(library, "glViewport", gl.glViewport);
-    if (!complete)
-        throw std::runtime_error(std::string("Could not load OpenGL from ") + OpenGLLibraryName);
+    const std::string failure = std::string("Could not load OpenGL from ") + OpenGLLibraryName;
+    Open(library, failure);
+    Resolve(library, "glClearColor", gl.glClearColor, failure);
+    Resolve(library, "glClear", gl.glClear, failure);
+    Resolve(library, "glEnable", gl.glEnable, failure);
+    Resolve(library, "glMatrixMode", gl.glMatrixMode, failure);
+    Resolve(library, "glLoadIdentity", gl.glLoadIdentity, failure);
+    Resolve(library, "glTranslatef", gl.glTranslatef, failure);
+    Resolve(library, "glRotatef", gl.glRotatef, failure);
+    Resolve(library, "glBegin", gl.glBegin, failure);
+    Resolve(library, "glEnd", gl.glEnd, failure);
+    Resolve(library, "glColor3f", gl.glColor3f, failure);
+    Resolve(library, "glVertex3f", gl.glVertex3f, failure);
+    Resolve(library, "glViewport", gl.glViewport, failure);
 }
 
 void LoadGLU(GLFunctions& gl)
 {
     static QLibrary library(QString::fromLatin1(GLULibraryName));
-    if (!library.load() || !Resolve(library, "gluPerspective", gl.gluPerspective))
-        throw std::runtime_error(std::string("Could not load library: ") + GLULibraryName);
+    const std::string failure = std::string("Could not load library: ") + GLULibraryName;
+    Open(library, failure);
+    Resolve(library, "gluPerspective", gl.gluPerspective, failure);
 }
 
 } // namespace
@@ -79,7 +85,7 @@ void LoadGLU(GLFunctions& gl)
 void LoadGLBinding()
 {
     MaskFloatingPointExceptions();
-    GLFunctions loaded{};
+    GLFunctions loaded {};
     LoadOpenGL(loaded);
     LoadGLU(loaded);
     GL = loaded;

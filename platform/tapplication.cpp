@@ -5,7 +5,7 @@
 TApplication* Application = nullptr;
 
 TApplication::TApplication(int argc, char** argv)
-    : FArgv{argc > 0 ? argv[0] : nullptr, nullptr}
+    : FArgv {argc > 0 ? argv[0] : nullptr, nullptr}
     , FApplication(FArgc, FArgv)
 {
     // The main form alone decides when the program ends (see TForm).
@@ -58,9 +58,8 @@ void TApplication::HandleException(const std::exception& error)
     if (FShowingException)
         return;
     FShowingException = true;
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                    QString::fromUtf8(error.what()), QMessageBox::Ok | QMessageBox::Cancel,
-                    FMainForm);
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), QString::fromUtf8(error.what()),
+        QMessageBox::Ok | QMessageBox::Cancel, FMainForm);
     box.setInformativeText(QStringLiteral("Press OK to ignore the error and go on, "
                                           "or Cancel to end the program."));
     const int answer = box.exec();

@@ -22,8 +22,7 @@ public:
     // and creates its window-system window, still hidden; reference points to
     // it from then on (null if it could not be built). The first form made
     // becomes the main form. Errors are reported through HandleException().
-    template <typename TFormClass>
-    void CreateForm(TFormClass*& reference);
+    template <typename TFormClass> void CreateForm(TFormClass*& reference);
 
     // Shows the main form and runs the event loop until the main form is
     // closed or Terminate() is called; returns the program's exit status.
@@ -55,8 +54,7 @@ private:
 // The one application object, while it exists.
 extern TApplication* Application;
 
-template <typename TFormClass>
-void TApplication::CreateForm(TFormClass*& reference)
+template <typename TFormClass> void TApplication::CreateForm(TFormClass*& reference)
 {
     reference = nullptr;
     std::unique_ptr<TFormClass> form;

@@ -87,7 +87,7 @@ void TOpenGLControl::Paint()
         // which would otherwise leave that surface's size as the viewport.
         const qreal scale = FSurface->devicePixelRatio();
         GL.glViewport(0, 0, static_cast<GLsizei>(std::lround(FSurface->width() * scale)),
-                      static_cast<GLsizei>(std::lround(FSurface->height() * scale)));
+            static_cast<GLsizei>(std::lround(FSurface->height() * scale)));
         FViewportSet = true;
     }
 }

@@ -15,25 +15,29 @@ struct Colour {
 
 // One face of the pyramid, drawn as a primitive of its own in one flat colour.
 struct Face {
-    GLenum primitive;
+    GLenum primitive; // GL_TRIANGLES or GL_QUADS
     Colour colour;
-    std::array<Vertex, 4> corners;
-    int cornerCount;
+    std::array<Vertex, 4> corners; // the first three only, for a triangle
 
-    std::span<const Vertex> Corners() const { return {corners.data(), static_cast<std::size_t>(cornerCount)}; }
+    std::span<const Vertex> Corners() const { return {corners.data(), primitive == GL_QUADS ? 4u : 3u}; }
 };
 
-// Apex (0, 1, 0) over a square base in the plane y = -1.
-constexpr std::array<Face, 5> PyramidFaces{{
-    {GL_TRIANGLES, {0.52f, 0.44f, 1.0f}, {{{1.0f, -1.0f, -1.0f}, {1.0f, -1.0f, 1.0f}, {0.0f, 1.0f, 0.0f}}}, 3},
-    {GL_TRIANGLES, {1.0f, 0.84f, 0.0f}, {{{1.0f, -1.0f, 1.0f}, {-1.0f, -1.0f, 1.0f}, {0.0f, 1.0f, 0.0f}}}, 3},
-    {GL_TRIANGLES, {0.94f, 0.5f, 0.5f}, {{{-1.0f, -1.0f, 1.0f}, {-1.0f, -1.0f, -1.0f}, {0.0f, 1.0f, 0.0f}}}, 3},
-    {GL_TRIANGLES, {0.0f, 1.0f, 0.0f}, {{{-1.0f, -1.0f, -1.0f}, {1.0f, -1.0f, -1.0f}, {0.0f, 1.0f, 0.0f}}}, 3},
-    {GL_QUADS, {1.0f, 0.51f, 0.28f},
-     {{{1.0f, -1.0f, 1.0f}, {-1.0f, -1.0f, 1.0f}, {-1.0f, -1.0f, -1.0f}, {1.0f, -1.0f, -1.0f}}}, 4},
+// Apex over a square base in the plane y = -1.
+constexpr Vertex Apex {0.0f, 1.0f, 0.0f};
+constexpr Vertex RightFront {1.0f, -1.0f, 1.0f};
+constexpr Vertex LeftFront {-1.0f, -1.0f, 1.0f};
+constexpr Vertex LeftBack {-1.0f, -1.0f, -1.0f};
+constexpr Vertex RightBack {1.0f, -1.0f, -1.0f};
+
+constexpr std::array<Face, 5> PyramidFaces {{
+    {GL_TRIANGLES, {0.52f, 0.44f, 1.0f}, {RightBack, RightFront, Apex}},
+    {GL_TRIANGLES, {1.0f, 0.84f, 0.0f}, {RightFront, LeftFront, Apex}},
+    {GL_TRIANGLES, {0.94f, 0.5f, 0.5f}, {LeftFront, LeftBack, Apex}},
+    {GL_TRIANGLES, {0.0f, 1.0f, 0.0f}, {LeftBack, RightBack, Apex}},
+    {GL_QUADS, {1.0f, 0.51f, 0.28f}, {RightFront, LeftFront, LeftBack, RightBack}},
 }};
 
-constexpr Colour Background{0.6f, 0.98f, 0.6f};
+constexpr Colour Background {0.6f, 0.98f, 0.6f};
 
 constexpr GLdouble FieldOfViewY = 45.0;
 constexpr GLdouble NearPlane = 0.1;
