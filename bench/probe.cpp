@@ -765,11 +765,16 @@ void Probe::RunTiming()
     for (double period : periods)
         sum += period;
     // The timer's phase: tick k is due 100 ms after tick k-1, so frame k
-    // (k >= 1) less k periods shows when the first tick fired, plus the
-    // time a frame takes to draw and reach the X server.
+    // (k >= 1) less k periods shows when the first tick fell due, plus the
+    // time a frame takes to draw and reach the X server. A tick that comes
+    // more than a period late restarts the timer's schedule, so only the
+    // frames before the first such gap count.
     std::vector<double> phases;
-    for (size_t k = 1; first + k < wanted; ++k)
+    for (size_t k = 1; first + k < wanted; ++k) {
+        if (k >= 2 && FFrames[first + k] - FFrames[first + k - 1] > 0.15)
+            break;
         phases.push_back((FFrames[first + k] - pressed) * 1e3 - 100.0 * static_cast<double>(k));
+    }
     std::printf("first_frame_ms %.2f\n", (FFrames[first] - pressed) * 1e3);
     std::printf("first_tick_ms %.2f\n", Median(phases));
     std::printf("periods %zu\n", periods.size());
