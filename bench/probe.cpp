@@ -700,7 +700,7 @@ int Probe::Finish()
     const long peakKiB = StatusKiB(FPid, "VmHWM");
     std::printf("peak_rss_kib %ld\n", peakKiB);
     Close();
-    const double deadline = Now() + 10;
+    const double deadline = Now() + 60; // generous: a sanitizer build takes its time to exit
     int status = 0;
     while (Now() < deadline) {
         if (waitpid(FChild, &status, WNOHANG) == FChild) {

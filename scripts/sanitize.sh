@@ -1,0 +1,50 @@
+#!/bin/sh
+# Builds pyramid and its tests with AddressSanitizer and UndefinedBehavior-
+# Sanitizer into build-sanitize/, runs the whole test suite there, then runs
+# the program itself once through the benchmark probe (start, idle, press,
+# 30 frames, close). Any sanitizer report fails the run. The only
+# suppressions are those in scripts/lsan.supp, for system libraries.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+bench/setup.sh
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYRAMID_SANITIZE=ON >/dev/null
+cmake --build build-sanitize --parallel "$(nproc)"
+cmake -S bench -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/bench >/dev/null
+
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+fi
+export QT_QPA_PLATFORM=xcb
+export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=24
+LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0
+export LSAN_OPTIONS
+
+# Mesa unloads its software driver when the program closes its display, just
+# before the leak check runs; the blocks the driver still held then look
+# leaked and their stacks have no names. Keeping the driver loaded to the end
+# keeps them reachable, as they are while the program runs.
+driver=$(find /usr/lib -name swrast_dri.so -path '*/dri/*' | head -n 1)
+ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0
+keep_driver="env LD_PRELOAD=$driver"
+
+xvfb() {
+    xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$@"
+}
+
+# shellcheck disable=SC2086 # keep_driver is a command prefix
+xvfb $keep_driver ctest --test-dir build-sanitize --output-on-failure --timeout 600
+
+log=$(mktemp)
+status=0
+# shellcheck disable=SC2086
+xvfb build/bench/pyramid_probe timing --idle 1 --ticks 30 --log "$log" -- $keep_driver build-sanitize/pyramid >/dev/null || status=$?
+if [ "$status" -ne 0 ] || [ -s "$log" ]; then
+    echo "the program under the sanitizers failed (status $status):"
+    cat "$log"
+    exit 1
+fi
+echo "sanitize: the suite and a run of the program passed with no sanitizer report"
