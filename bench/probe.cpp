@@ -26,8 +26,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 
+#include <csignal>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,12 +168,18 @@ struct Vec3 {
     double x, y, z;
 };
 
-const std::array<std::vector<Vec3>, 5> Faces {{
-    {{1, -1, -1}, {1, -1, 1}, {0, 1, 0}},
-    {{1, -1, 1}, {-1, -1, 1}, {0, 1, 0}},
-    {{-1, -1, 1}, {-1, -1, -1}, {0, 1, 0}},
-    {{-1, -1, -1}, {1, -1, -1}, {0, 1, 0}},
-    {{1, -1, 1}, {-1, -1, 1}, {-1, -1, -1}, {1, -1, -1}},
+// The faces' corners; a triangle's fourth corner repeats its first.
+struct Face {
+    size_t corners;
+    std::array<Vec3, 4> corner;
+};
+
+constexpr std::array<Face, 5> Faces {{
+    {3, {{{1, -1, -1}, {1, -1, 1}, {0, 1, 0}, {1, -1, -1}}}},
+    {3, {{{1, -1, 1}, {-1, -1, 1}, {0, 1, 0}, {1, -1, 1}}}},
+    {3, {{{-1, -1, 1}, {-1, -1, -1}, {0, 1, 0}, {-1, -1, 1}}}},
+    {3, {{{-1, -1, -1}, {1, -1, -1}, {0, 1, 0}, {-1, -1, -1}}}},
+    {4, {{{1, -1, 1}, {-1, -1, 1}, {-1, -1, -1}, {1, -1, -1}}}},
 }};
 
 struct Box {
@@ -233,8 +239,13 @@ struct Predicted {
 std::array<Predicted, 5> Predict(double angleDegrees, double aspect, int viewportWidth, int viewportHeight)
 {
     const double length = std::hypot(5.15, 20.0);
-    const double ux = 5.15 / length, uy = 20.0 / length, uz = 0.0;
-    const double t = angleDegrees * M_PI / 180.0, c = std::cos(t), s = std::sin(t), k = 1 - c;
+    const double ux = 5.15 / length;
+    const double uy = 20.0 / length;
+    const double uz = 0.0;
+    const double t = angleDegrees * M_PI / 180.0;
+    const double c = std::cos(t);
+    const double s = std::sin(t);
+    const double k = 1 - c;
     const double m[3][3] = {
         {ux * ux * k + c, ux * uy * k - uz * s, ux * uz * k + uy * s},
         {uy * ux * k + uz * s, uy * uy * k + c, uy * uz * k - ux * s},
@@ -249,13 +260,15 @@ std::array<Predicted, 5> Predict(double angleDegrees, double aspect, int viewpor
     const Vec3 inside = eye({0, -0.5, 0});
     std::array<Predicted, 5> result;
     for (size_t face = 0; face < Faces.size(); ++face) {
-        const std::vector<Vec3>& corners = Faces[face];
+        const Face& corners = Faces[face];
         std::vector<Vec3> e;
         std::vector<std::array<double, 2>> p;
-        for (const Vec3& corner : corners) {
+        for (size_t i = 0; i < corners.corners; ++i) {
+            const Vec3& corner = corners.corner[i];
             const Vec3 v = eye(corner);
             e.push_back(v);
-            const double xn = f / aspect * v.x / -v.z, yn = f * v.y / -v.z;
+            const double xn = f / aspect * v.x / -v.z;
+            const double yn = f * v.y / -v.z;
             p.push_back({(xn + 1) * viewportWidth / 2.0, viewportHeight - (yn + 1) * viewportHeight / 2.0});
         }
         // Outward normal, and whether it faces the eye at the origin.
@@ -267,7 +280,10 @@ std::array<Predicted, 5> Predict(double angleDegrees, double aspect, int viewpor
             n = {-n.x, -n.y, -n.z};
         Predicted& r = result[face];
         r.front = n.x * e[0].x + n.y * e[0].y + n.z * e[0].z < 0;
-        double twiceArea = 0, cx = 0, cy = 0, cxx = 0;
+        double twiceArea = 0;
+        double cx = 0;
+        double cy = 0;
+        double cxx = 0;
         for (size_t i = 0; i < p.size(); ++i) {
             const auto& q0 = p[i];
             const auto& q1 = p[(i + 1) % p.size()];
@@ -320,22 +336,22 @@ double FitError(const FrameShape& shape, double angle, double aspect)
 
 double BestFit(const FrameShape& shape, double aspect)
 {
-    double best = 1e9, bestAngle = 0;
-    for (double angle = 0; angle < 360; angle += 0.25) {
-        const double error = FitError(shape, angle, aspect);
-        if (error < best) {
-            best = error;
-            bestAngle = angle;
-        }
+    // A coarse scan in quarter degrees, then a fine one in hundredths
+    // around every coarse angle that came close.
+    constexpr size_t Coarse = 4;
+    std::array<double, 360 * Coarse> coarse {};
+    double best = 1e9;
+    for (size_t step = 0; step < coarse.size(); ++step) {
+        coarse[step] = FitError(shape, static_cast<double>(step) / Coarse, aspect);
+        best = std::min(best, coarse[step]);
     }
-    // Refine around every coarse angle that came close.
-    std::vector<double> candidates {bestAngle};
-    for (double angle = 0; angle < 360; angle += 0.25)
-        if (FitError(shape, angle, aspect) < best + 2)
-            candidates.push_back(angle);
-    for (double centre : candidates)
-        for (double angle = centre - 0.25; angle <= centre + 0.25; angle += 0.01)
-            best = std::min(best, FitError(shape, angle, aspect));
+    const double cutoff = best + 2;
+    for (size_t step = 0; step < coarse.size(); ++step) {
+        if (coarse[step] >= cutoff)
+            continue;
+        for (int fine = -25; fine <= 25; ++fine)
+            best = std::min(best, FitError(shape, static_cast<double>(step) / Coarse + fine / 100.0, aspect));
+    }
     return best;
 }
 
@@ -367,7 +383,8 @@ pid_t WindowPid(Window window)
     const Atom atom = XInternAtom(display, "_NET_WM_PID", False);
     Atom type = None;
     int format = 0;
-    unsigned long items = 0, after = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
     unsigned char* data = nullptr;
     pid_t pid = 0;
     if (XGetWindowProperty(
@@ -594,7 +611,8 @@ void Probe::WaitForWindow()
 void Probe::FindDrawingArea()
 {
     // The drawing area is the form's child window of the area's size.
-    Window root = None, parent = None;
+    Window root = None;
+    Window parent = None;
     Window* children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, FForm, &root, &parent, &children, &count))
@@ -674,7 +692,8 @@ void Probe::GrabFrame()
 void Probe::Press()
 {
     // The middle of the button, which sits at (584, 128), 100 x 213.
-    int x = 0, y = 0;
+    int x = 0;
+    int y = 0;
     Window child = None;
     XTranslateCoordinates(display, FForm, DefaultRootWindow(display), 634, 234, &x, &y, &child);
     XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
@@ -796,7 +815,9 @@ void Probe::RunSoak()
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
     const double start = Now();
-    long atMinute = -1, highest = 0, last = 0;
+    long atMinute = -1;
+    long highest = 0;
+    long last = 0;
     for (int second = 10; second <= static_cast<int>(FOptions.soakSeconds); second += 10) {
         Pump(start + second - Now());
         last = StatusKiB(FPid, "VmRSS");
@@ -824,14 +845,18 @@ void Probe::RunStorm()
     Pump(1.0);
 
     std::mt19937 random(4);
-    std::uniform_int_distribution<int> widths(580, 1180), heights(480, 900), pause(0, 250);
+    std::uniform_int_distribution<int> widths(580, 1180);
+    std::uniform_int_distribution<int> heights(480, 900);
+    std::uniform_int_distribution<int> pause(0, 250);
     const Atom activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
     double aspect = static_cast<double>(FWidth) / FHeight;
-    int cycles = 0, minimisedSeen = 0;
+    int cycles = 0;
+    int minimisedSeen = 0;
     for (int resize = 1; resize <= FOptions.resizes; ++resize) {
         // Each size's aspect ratio differs from the last by at least 15 %,
         // so that a frame drawn with the old one cannot pass for the new.
-        int width = 0, height = 0;
+        int width = 0;
+        int height = 0;
         do {
             width = widths(random);
             height = heights(random);
@@ -896,12 +921,14 @@ int Probe::Run()
     if (display == nullptr)
         Fail("cannot open the X display");
     XSetErrorHandler(OnXError);
-    int major = 0, minor = 0, opcode = 0, event = 0, error = 0;
+    int major = 0;
+    int minor = 0;
+    int event = 0;
+    int error = 0;
     if (!XDamageQueryExtension(display, &damageEventBase, &damageErrorBase))
         Fail("the X server has no DAMAGE extension");
     if (!XTestQueryExtension(display, &event, &error, &major, &minor))
         Fail("the X server has no XTEST extension");
-    (void)opcode;
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
 

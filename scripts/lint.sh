@@ -1,0 +1,38 @@
+#!/bin/sh
+# Static checks: every C++ file of the project must be formatted as
+# .clang-format says and pass the checks in .clang-tidy. Configures
+# build-lint/ (the program and its tests) and build/bench (the probe) for
+# their compile commands.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+bench/setup.sh
+for tool in clang-format clang-tidy; do
+    command -v "$tool" >/dev/null || { echo "lint: $tool is missing"; exit 1; }
+done
+
+files=$(git ls-files '*.cpp' '*.h')
+# shellcheck disable=SC2086 # one file name a word
+clang-format --dry-run --Werror $files
+echo "lint: clang-format clean"
+
+# clang-tidy reads the compile commands, and the generated layout and
+# meta-object code must exist for the sources that include it.
+cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake --build build-lint --parallel "$(nproc)" >/dev/null
+cmake -S bench -B build/bench -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+
+status=0
+for file in $(git ls-files '*.cpp'); do
+    case "$file" in
+        bench/*) commands=build/bench ;;
+        *) commands=build-lint ;;
+    esac
+    clang-tidy --quiet -p "$commands" "$file" 2>/dev/null >"build-lint/tidy.out" || status=1
+    if [ -s build-lint/tidy.out ]; then
+        cat build-lint/tidy.out
+        status=1
+    fi
+done
+[ "$status" -eq 0 ] || { echo "lint: clang-tidy found problems"; exit 1; }
+echo "lint: clang-tidy clean"
