@@ -1,11 +1,12 @@
-# Shared by the bench scripts: installs what they need, builds the program
-# (build/pyramid, as scripts/build.sh does) and the probe (build/bench), and
-# gives Qt a private runtime directory. Sourced from the repository's root.
+# Shared by the bench scripts: installs what they need, builds the program and
+# the probe into build-bench/ (the program as scripts/build.sh builds it,
+# RelWithDebInfo), and gives Qt a private runtime directory. Sourced from the
+# repository's root.
 bench/setup.sh
-scripts/build.sh >/dev/null
-cmake -S bench -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench >/dev/null
-probe=build/bench/pyramid_probe
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYRAMID_BENCH=ON >/dev/null
+cmake --build build-bench --parallel "$(nproc)" --target pyramid pyramid_probe >/dev/null
+probe=build-bench/pyramid_probe
+program=build-bench/pyramid
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     XDG_RUNTIME_DIR=$(mktemp -d)

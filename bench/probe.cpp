@@ -20,6 +20,12 @@
 // window's size at the time (see AspectCheck below). A window manager must be
 // running, or minimising does nothing.
 
+#include "tests/support/pyramid_model.h"
+
+#include <QColor>
+#include <QPolygonF>
+#include <QSize>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -146,41 +152,12 @@ double Percentile(std::vector<double> values, double percent)
 // the picture sideways only.
 //
 // From the outside the angle is unknown, so the check scans every angle and
-// keeps the best fit: for each face it compares the bounding box of that
-// face's colour in the real pixels with the box the face would have, and
-// whether the face shows at all. The pyramid is convex, so a face is either
-// wholly visible (turned to the eye) or hidden. Up to four boxes of four
-// edges each against one unknown angle: a stretched picture fits no angle.
-
-struct Rgb {
-    int r, g, b;
-};
-
-constexpr std::array<Rgb, 5> FaceColours {{
-    {133, 112, 255}, // 0.52, 0.44, 1.0
-    {255, 214, 0}, // 1.0, 0.84, 0.0
-    {240, 128, 128}, // 0.94, 0.5, 0.5
-    {0, 255, 0}, // 0.0, 1.0, 0.0
-    {255, 130, 71}, // 1.0, 0.51, 0.28
-}};
-
-struct Vec3 {
-    double x, y, z;
-};
-
-// The faces' corners; a triangle's fourth corner repeats its first.
-struct Face {
-    size_t corners;
-    std::array<Vec3, 4> corner;
-};
-
-constexpr std::array<Face, 5> Faces {{
-    {3, {{{1, -1, -1}, {1, -1, 1}, {0, 1, 0}, {1, -1, -1}}}},
-    {3, {{{1, -1, 1}, {-1, -1, 1}, {0, 1, 0}, {1, -1, 1}}}},
-    {3, {{{-1, -1, 1}, {-1, -1, -1}, {0, 1, 0}, {-1, -1, 1}}}},
-    {3, {{{-1, -1, -1}, {1, -1, -1}, {0, 1, 0}, {-1, -1, -1}}}},
-    {4, {{{1, -1, 1}, {-1, -1, 1}, {-1, -1, -1}, {1, -1, -1}}}},
-}};
+// keeps the best fit: for each face it compares the centroid and horizontal
+// spread of that face's colour in the real pixels with those of the face as
+// the tests' model of the scene (tests/support/pyramid_model) projects it,
+// and whether the face shows at all. The pyramid is convex, so a face is
+// either wholly visible (turned to the eye) or hidden. Several faces' worth
+// of measures against one unknown angle: a stretched picture fits no angle.
 
 struct Box {
     int count = 0;
@@ -196,34 +173,36 @@ struct FrameShape {
 
 FrameShape Measure(XImage* image)
 {
+    const PyramidModel::Colour background = PyramidModel::Background();
+    // The faces' colours, in the model's order.
+    std::array<PyramidModel::Colour, 5> colours {};
+    const std::vector<PyramidModel::ProjectedFace> faces = PyramidModel::Project(0, 0, 0, 1, QSize(558, 466));
+    for (size_t face = 0; face < colours.size(); ++face)
+        colours[face] = faces[face].colour;
+
     FrameShape shape;
     shape.width = image->width;
     shape.height = image->height;
     for (int y = 0; y < image->height; ++y) {
         for (int x = 0; x < image->width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            const int r = static_cast<int>((pixel >> 16) & 0xFF);
-            const int g = static_cast<int>((pixel >> 8) & 0xFF);
-            const int b = static_cast<int>(pixel & 0xFF);
-            if (std::abs(r - 153) <= 2 && std::abs(g - 250) <= 2 && std::abs(b - 153) <= 2) {
-                ++shape.background; // 0.6, 0.98, 0.6
+            const QColor colour(static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+                static_cast<int>(pixel & 0xFF));
+            if (background.ShownBy(colour)) {
+                ++shape.background;
                 continue;
             }
-            bool matched = false;
-            for (size_t face = 0; face < FaceColours.size(); ++face) {
-                const Rgb& c = FaceColours[face];
-                if (std::abs(r - c.r) <= 2 && std::abs(g - c.g) <= 2 && std::abs(b - c.b) <= 2) {
-                    Box& box = shape.faces[face];
-                    ++box.count;
-                    box.sumX += x + 0.5;
-                    box.sumXX += (x + 0.5) * (x + 0.5);
-                    box.sumY += y + 0.5;
-                    matched = true;
-                    break;
-                }
-            }
-            if (!matched)
+            const auto face = std::find_if(colours.begin(), colours.end(),
+                [&](const PyramidModel::Colour& c) { return c.ShownBy(colour); });
+            if (face == colours.end()) {
                 ++shape.other;
+                continue;
+            }
+            Box& box = shape.faces[static_cast<size_t>(face - colours.begin())];
+            ++box.count;
+            box.sumX += x + 0.5;
+            box.sumY += y + 0.5;
+            box.sumXX += (x + 0.5) * (x + 0.5);
         }
     }
     return shape;
@@ -236,62 +215,29 @@ struct Predicted {
     double spreadX = 0; // the standard deviation of x over the face's area
 };
 
+// Where the faces land, from the tests' model of the scene. Only the axis's
+// direction matters, and the program's axis keeps one direction.
 std::array<Predicted, 5> Predict(double angleDegrees, double aspect, int viewportWidth, int viewportHeight)
 {
-    const double length = std::hypot(5.15, 20.0);
-    const double ux = 5.15 / length;
-    const double uy = 20.0 / length;
-    const double uz = 0.0;
-    const double t = angleDegrees * M_PI / 180.0;
-    const double c = std::cos(t);
-    const double s = std::sin(t);
-    const double k = 1 - c;
-    const double m[3][3] = {
-        {ux * ux * k + c, ux * uy * k - uz * s, ux * uz * k + uy * s},
-        {uy * ux * k + uz * s, uy * uy * k + c, uy * uz * k - ux * s},
-        {uz * ux * k - uy * s, uz * uy * k + ux * s, uz * uz * k + c},
-    };
-    const double f = 1.0 / std::tan(22.5 * M_PI / 180.0);
-    auto eye = [&](const Vec3& v) {
-        return Vec3 {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
-            m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
-            m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z - 6.0};
-    };
-    const Vec3 inside = eye({0, -0.5, 0});
+    const std::vector<PyramidModel::ProjectedFace> faces = PyramidModel::Project(
+        static_cast<float>(angleDegrees), 5.15f, 20.0f, aspect, QSize(viewportWidth, viewportHeight));
     std::array<Predicted, 5> result;
-    for (size_t face = 0; face < Faces.size(); ++face) {
-        const Face& corners = Faces[face];
-        std::vector<Vec3> e;
-        std::vector<std::array<double, 2>> p;
-        for (size_t i = 0; i < corners.corners; ++i) {
-            const Vec3& corner = corners.corner[i];
-            const Vec3 v = eye(corner);
-            e.push_back(v);
-            const double xn = f / aspect * v.x / -v.z;
-            const double yn = f * v.y / -v.z;
-            p.push_back({(xn + 1) * viewportWidth / 2.0, viewportHeight - (yn + 1) * viewportHeight / 2.0});
-        }
-        // Outward normal, and whether it faces the eye at the origin.
-        const Vec3 a {e[1].x - e[0].x, e[1].y - e[0].y, e[1].z - e[0].z};
-        const Vec3 b {e[2].x - e[0].x, e[2].y - e[0].y, e[2].z - e[0].z};
-        Vec3 n {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-        const Vec3 out {e[0].x - inside.x, e[0].y - inside.y, e[0].z - inside.z};
-        if (n.x * out.x + n.y * out.y + n.z * out.z < 0)
-            n = {-n.x, -n.y, -n.z};
+    for (size_t face = 0; face < result.size(); ++face) {
+        const QPolygonF& outline = faces[face].outline;
         Predicted& r = result[face];
-        r.front = n.x * e[0].x + n.y * e[0].y + n.z * e[0].z < 0;
+        r.front = faces[face].facesViewer;
         double twiceArea = 0;
         double cx = 0;
         double cy = 0;
         double cxx = 0;
-        for (size_t i = 0; i < p.size(); ++i) {
-            const auto& q0 = p[i];
-            const auto& q1 = p[(i + 1) % p.size()];
-            const double cross = q0[0] * q1[1] - q1[0] * q0[1];
+        for (qsizetype i = 0; i < outline.size(); ++i) {
+            const QPointF q0 = outline[i];
+            const QPointF q1 = outline[(i + 1) % outline.size()];
+            const double cross = q0.x() * q1.y() - q1.x() * q0.y();
             twiceArea += cross;
-            cx += (q0[0] + q1[0]) * cross;
-            cy += (q0[1] + q1[1]) * cross;
-            cxx += (q0[0] * q0[0] + q0[0] * q1[0] + q1[0] * q1[0]) * cross;
+            cx += (q0.x() + q1.x()) * cross;
+            cy += (q0.y() + q1.y()) * cross;
+            cxx += (q0.x() * q0.x() + q0.x() * q1.x() + q1.x() * q1.x()) * cross;
         }
         r.area = std::abs(twiceArea) / 2;
         if (std::abs(twiceArea) > 1e-9) {
@@ -322,10 +268,15 @@ double FitError(const FrameShape& shape, double angle, double aspect)
         const auto count = static_cast<double>(m.count);
         if (std::max(area, count) < 300)
             continue; // too small a sliver to place
-        if (count < 0.7 * area || count > 1.3 * area + 50)
+        if (std::min(area, count) < 800) {
+            // A thin sliver: the pixel grid makes much of its count, so
+            // only a face that is clearly there or clearly not is wrong.
+            if (count < 0.5 * area - 100 || count > 2 * area + 100)
+                return 100;
+            continue;
+        }
+        if (count < 0.8 * area || count > 1.25 * area)
             return 100;
-        if (std::min(area, count) < 800)
-            continue; // shows, as it should, but is too thin to measure
         const double meanX = m.sumX / count;
         const double spreadX = std::sqrt(std::max(0.0, m.sumXX / count - meanX * meanX));
         worst = std::max({worst, std::abs(p.centreX - meanX), std::abs(p.centreY - m.sumY / count),
@@ -336,22 +287,16 @@ double FitError(const FrameShape& shape, double angle, double aspect)
 
 double BestFit(const FrameShape& shape, double aspect)
 {
-    // A coarse scan in quarter degrees, then a fine one in hundredths
-    // around every coarse angle that came close.
-    constexpr size_t Coarse = 4;
-    std::array<double, 360 * Coarse> coarse {};
-    double best = 1e9;
-    for (size_t step = 0; step < coarse.size(); ++step) {
-        coarse[step] = FitError(shape, static_cast<double>(step) / Coarse, aspect);
-        best = std::min(best, coarse[step]);
-    }
-    const double cutoff = best + 2;
-    for (size_t step = 0; step < coarse.size(); ++step) {
-        if (coarse[step] >= cutoff)
-            continue;
-        for (int fine = -25; fine <= 25; ++fine)
-            best = std::min(best, FitError(shape, static_cast<double>(step) / Coarse + fine / 100.0, aspect));
-    }
+    // A coarse scan in whole degrees, then a fine one in fiftieths of a
+    // degree around the few best coarse angles.
+    std::array<std::pair<double, int>, 360> coarse {};
+    for (int degree = 0; degree < 360; ++degree)
+        coarse[static_cast<size_t>(degree)] = {FitError(shape, degree, aspect), degree};
+    std::partial_sort(coarse.begin(), coarse.begin() + 4, coarse.end());
+    double best = coarse[0].first;
+    for (size_t candidate = 0; candidate < 4; ++candidate)
+        for (int fine = -50; fine <= 50; ++fine)
+            best = std::min(best, FitError(shape, coarse[candidate].second + fine / 50.0, aspect));
     return best;
 }
 
@@ -474,6 +419,7 @@ private:
 
     // Aspect check results.
     int FFills = 0;
+    double FCheckSeconds = 0; // the longest a frame's check took
     int FChecked = 0, FCheckedEither = 0, FFailed = 0, FSkipped = 0;
     double FWorstFit = 0;
     std::vector<double> FStaleFits; // fit errors against the size before, for frames that had a new size
@@ -646,6 +592,7 @@ void Probe::GrabFrame()
             XDestroyImage(image);
         return;
     }
+    const double started = Now();
     const FrameShape shape = Measure(image);
     XDestroyImage(image);
     if (shape.background == 0 && shape.other == shape.width * shape.height) {
@@ -657,8 +604,10 @@ void Probe::GrabFrame()
     }
     // The size in force when the frame reached the X server, and those in
     // force shortly before, which the program may not yet have heard had
-    // changed when it drew the frame.
-    const double frameTime = FFrames.back();
+    // changed when it drew the frame. The frame is what the last damage
+    // left: the server may have filled the area (on a resize or a restore)
+    // just before the program's own frame came.
+    const double frameTime = FLastDamage;
     size_t current = 0;
     while (current + 1 < FSizes.size() && FSizes[current + 1].since <= frameTime)
         ++current;
@@ -668,6 +617,7 @@ void Probe::GrabFrame()
     bool fitsEarlier = false;
     for (size_t earlier = current; earlier > 0 && frameTime - FSizes[earlier].since < ResizeGrace; --earlier)
         fitsEarlier = fitsEarlier || fitFor(FSizes[earlier - 1]) <= FitTolerance;
+    FCheckSeconds = std::max(FCheckSeconds, Now() - started);
     if (fit <= FitTolerance) {
         ++FChecked;
         FWorstFit = std::max(FWorstFit, fit);
@@ -685,7 +635,9 @@ void Probe::GrabFrame()
             if (other != current && std::abs(FSizes[other].since - frameTime) < 0.5)
                 std::printf(" | %dx%d at %.1f ms fits %.2f", FSizes[other].width, FSizes[other].height,
                     (FSizes[other].since - frameTime) * 1e3, fitFor(FSizes[other]));
-        std::printf("\n");
+        std::printf(" | other=%d background=%d faces=%d,%d,%d,%d,%d\n", shape.other, shape.background,
+            shape.faces[0].count, shape.faces[1].count, shape.faces[2].count, shape.faces[3].count,
+            shape.faces[4].count);
     }
 }
 
@@ -898,7 +850,8 @@ void Probe::RunStorm()
     const int failedBefore = FFailed;
     const size_t framesBefore = FFrames.size();
     Pump(3.0);
-    std::printf("resizes %d\n", FOptions.resizes);
+    for (size_t i = framesBefore; i < FFrames.size(); ++i)
+        std::printf("resizes %d\n", FOptions.resizes);
     std::printf("minimise_cycles %d\n", cycles);
     std::printf("minimised_seen %d\n", minimisedSeen);
     std::printf("final_size %dx%d\n", FWidth, FHeight);
@@ -911,6 +864,7 @@ void Probe::RunStorm()
     std::printf("area_filled_by_server %d\n", FFills);
     std::printf("frames_failed %d\n", FFailed);
     std::printf("worst_fit_px %.2f\n", FWorstFit);
+    std::printf("longest_check_ms %.1f\n", FCheckSeconds * 1e3);
     if (!FStaleFits.empty())
         std::printf("stale_size_fit_px_min %.2f\n", *std::min_element(FStaleFits.begin(), FStaleFits.end()));
 }

@@ -17,7 +17,7 @@ out=$(mktemp -d)
 i=1
 while [ "$i" -le "$runs" ]; do
     xvfb "$probe" timing --idle 5 --ticks 120 --log "$out/program.$i.log" -- \
-        /usr/bin/time -f "%M" -o "$out/time.$i" build/pyramid >"$out/run.$i" \
+        /usr/bin/time -f "%M" -o "$out/time.$i" "$program" >"$out/run.$i" \
         || { echo "run $i failed:"; cat "$out/run.$i" "$out/program.$i.log"; exit 1; }
     echo "time_max_rss_kib $(tail -n 1 "$out/time.$i")" >>"$out/run.$i"
     if [ -s "$out/program.$i.log" ]; then

@@ -16,7 +16,7 @@ fi
 
 out=$(mktemp -d)
 status=0
-xvfb "$probe" soak --seconds "$seconds" --log "$out/program.log" -- build/pyramid | tee "$out/probe.txt" \
+xvfb "$probe" soak --seconds "$seconds" --log "$out/program.log" -- "$program" | tee "$out/probe.txt" \
     || status=1
 [ -s "$out/probe.txt" ] || status=1
 if [ -s "$out/program.log" ]; then

@@ -3,8 +3,8 @@
 # window to sizes whose aspect ratios differ by at least 15 % from one to the
 # next, and 50 minimise/restore cycles through a real window manager
 # (openbox); the probe checks the pixels of every frame for the window's
-# aspect ratio. Passes when the program neither crashes nor prints anything
-# and no frame fails the check.
+# aspect ratio. Passes when the program neither crashes nor prints anything,
+# no frame fails the check, and the frames keep coming after the storm.
 #
 #   bench/storm.sh [--resizes N] [--cycles N]
 set -eu
@@ -21,7 +21,7 @@ for _ in \$(seq 50); do
     sleep 0.1
 done
 status=0
-$probe storm $* --log "$out/program.log" -- build/pyramid >"$out/probe.txt" || status=\$?
+$probe storm $* --log "$out/program.log" -- $program >"$out/probe.txt" || status=\$?
 kill \$wm
 exit \$status
 SESSION
@@ -34,7 +34,12 @@ if [ -s "$out/program.log" ]; then
     status=1
 fi
 failed=$(sed -n 's/^frames_failed //p' "$out/probe.txt")
-if [ "$status" -ne 0 ] || [ "${failed:-1}" -ne 0 ]; then
+# The probe watches for 3 s after the storm: about 30 frames are due.
+after=$(sed -n 's/^frames_after_storm //p' "$out/probe.txt")
+[ "$status" -eq 0 ] || echo "the probe or the program failed (status $status)"
+[ "${failed:-1}" -eq 0 ] || echo "frames with the wrong aspect ratio: ${failed:-?}"
+[ "${after:-0}" -ge 25 ] || echo "too few frames after the storm: ${after:-0}"
+if [ "$status" -ne 0 ] || [ "${failed:-1}" -ne 0 ] || [ "${after:-0}" -lt 25 ]; then
     echo "storm: FAILED"
     exit 1
 fi

@@ -1,8 +1,7 @@
 #!/bin/sh
 # Static checks: every C++ file of the project must be formatted as
-# .clang-format says and pass the checks in .clang-tidy. Configures
-# build-lint/ (the program and its tests) and build/bench (the probe) for
-# their compile commands.
+# .clang-format says and pass the checks in .clang-tidy. Builds build-lint/
+# (the program, its tests and the bench probe) for the compile commands.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -18,17 +17,12 @@ echo "lint: clang-format clean"
 
 # clang-tidy reads the compile commands, and the generated layout and
 # meta-object code must exist for the sources that include it.
-cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DPYRAMID_BENCH=ON >/dev/null
 cmake --build build-lint --parallel "$(nproc)" >/dev/null
-cmake -S bench -B build/bench -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 
 status=0
 for file in $(git ls-files '*.cpp'); do
-    case "$file" in
-        bench/*) commands=build/bench ;;
-        *) commands=build-lint ;;
-    esac
-    clang-tidy --quiet -p "$commands" "$file" 2>/dev/null >"build-lint/tidy.out" || status=1
+    clang-tidy --quiet -p build-lint "$file" 2>/dev/null >"build-lint/tidy.out" || status=1
     if [ -s build-lint/tidy.out ]; then
         cat build-lint/tidy.out
         status=1

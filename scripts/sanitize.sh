@@ -8,10 +8,8 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 bench/setup.sh
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYRAMID_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYRAMID_SANITIZE=ON -DPYRAMID_BENCH=ON >/dev/null
 cmake --build build-sanitize --parallel "$(nproc)"
-cmake -S bench -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench >/dev/null
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     XDG_RUNTIME_DIR=$(mktemp -d)
@@ -41,7 +39,7 @@ xvfb $keep_driver ctest --test-dir build-sanitize --output-on-failure --timeout 
 log=$(mktemp)
 status=0
 # shellcheck disable=SC2086
-xvfb build/bench/pyramid_probe timing --idle 1 --ticks 30 --log "$log" -- $keep_driver build-sanitize/pyramid >/dev/null || status=$?
+xvfb build-sanitize/pyramid_probe timing --idle 1 --ticks 30 --log "$log" -- $keep_driver build-sanitize/pyramid >/dev/null || status=$?
 if [ "$status" -ne 0 ] || [ -s "$log" ]; then
     echo "the program under the sanitizers failed (status $status):"
     cat "$log"
