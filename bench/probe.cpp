@@ -192,13 +192,14 @@ FrameShape Measure(XImage* image)
                 ++shape.background;
                 continue;
             }
-            const auto face = std::find_if(colours.begin(), colours.end(),
-                [&](const PyramidModel::Colour& c) { return c.ShownBy(colour); });
-            if (face == colours.end()) {
+            size_t face = 0;
+            while (face < colours.size() && !colours[face].ShownBy(colour))
+                ++face;
+            if (face == colours.size()) {
                 ++shape.other;
                 continue;
             }
-            Box& box = shape.faces[static_cast<size_t>(face - colours.begin())];
+            Box& box = shape.faces[face];
             ++box.count;
             box.sumX += x + 0.5;
             box.sumY += y + 0.5;
