@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-packages="libx11-dev libxdamage-dev libxtst-dev openbox time"
+packages="libx11-dev libxdamage-dev libxtst-dev openbox time valgrind"
 
 missing=""
 for package in $packages; do
