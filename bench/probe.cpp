@@ -17,7 +17,7 @@
 //
 // In storm mode it also reads each frame's pixels back from the X server and
 // checks that the pyramid in them was projected with the aspect ratio of the
-// window's size at the time (see AspectCheck below). A window manager must be
+// window's size at the time (see the aspect check below). A window manager must be
 // running, or minimising does nothing.
 
 #include "tests/support/pyramid_model.h"
@@ -382,7 +382,11 @@ private:
     }
     void HandleEvent(XEvent& event);
     void GrabFrame();
-    void Press();
+    // Moves the pointer onto the button and lets the button show it.
+    void PointAtButton();
+    // Presses and releases the first mouse button; returns when the X
+    // server has taken the release.
+    void Click();
     void Close();
     int Finish();
 
@@ -642,7 +646,7 @@ void Probe::GrabFrame()
     }
 }
 
-void Probe::Press()
+void Probe::PointAtButton()
 {
     // The middle of the button, which sits at (584, 128), 100 x 213.
     int x = 0;
@@ -652,6 +656,14 @@ void Probe::Press()
     XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
     XSync(display, False);
     Pump(0.3);
+}
+
+void Probe::Click()
+{
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XSync(display, False);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
 }
 
 void Probe::Close()
@@ -695,7 +707,7 @@ void Probe::RunTiming()
     std::printf("launch_to_shown_ms %.2f\n", (FShown - FLaunched) * 1e3);
 
     // Park the pointer on the button first: the button's hover look is not idle work.
-    Press();
+    PointAtButton();
     Pump(0.5);
     const size_t framesBefore = FFrames.size();
     const ProcessSample idleStart = SampleProcess(FPid);
@@ -707,16 +719,13 @@ void Probe::RunTiming()
     std::printf("idle_frames %zu\n", FFrames.size() - framesBefore);
     std::printf("threads %d\n", idleEnd.threads);
 
-    // Press and release the button.
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XSync(display, False);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
+    Click();
     const double pressed = Now();
     const size_t first = FFrames.size();
     // The first frame carries the renderer's one-off start-up work (shader
     // compilation, first touch of the buffers), so the periods are taken
-    // between the frames after it: ticks+1 periods need ticks+2 frames.
+    // between the frames after it: `ticks` periods, from frame 1 to frame
+    // ticks + 1.
     const size_t wanted = first + static_cast<size_t>(FOptions.ticks) + 2;
     ProcessSample runStart {};
     bool started = false;
@@ -763,10 +772,8 @@ void Probe::RunTiming()
 
 void Probe::RunSoak()
 {
-    Press();
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
+    PointAtButton();
+    Click();
     const double start = Now();
     long atMinute = -1;
     long highest = 0;
@@ -791,10 +798,8 @@ void Probe::RunSoak()
 void Probe::RunStorm()
 {
     FCheckFrames = true;
-    Press();
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
+    PointAtButton();
+    Click();
     Pump(1.0);
 
     std::mt19937 random(4);
