@@ -6,13 +6,17 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The application object: owns the forms and runs the event loop. An error
 // that escapes an event handler is shown to the user here.
 class TApplication {
 public:
-    // The program takes no arguments; only argv[0] is passed on to Qt.
+    // The program takes no arguments; only argv[0] is passed on to Qt. Sets
+    // the application icon from the images under the resource ":/MAINICON".
+    // Ends the process with exit status 1 and NoDisplayMessage() when there
+    // is no window system to connect to.
     TApplication(int argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -38,11 +42,27 @@ public:
 
     TForm* MainForm() const { return FMainForm; }
 
+    // The one line printed when the toolkit cannot reach a window system,
+    // for the given values of DISPLAY and WAYLAND_DISPLAY (null when unset).
+    static std::string NoDisplayMessage(const char* display, const char* waylandDisplay);
+
 private:
+    // Holds back the toolkit's messages while it connects to the window
+    // system; if it cannot, the program ends with one line instead of an
+    // abort. Installed before the toolkit object is built.
+    class StartupGuard {
+    public:
+        StartupGuard();
+        // Puts the previous message handler back and passes on what was held.
+        void Release();
+    };
+
     void AdoptForm(std::unique_ptr<TForm> form);
+    void LoadIcon();
 
     int FArgc = 1;
     char* FArgv[2] = {};
+    StartupGuard FStartupGuard;
     QApplication FApplication;
     std::vector<std::unique_ptr<TForm>> FForms;
     TForm* FMainForm = nullptr;

@@ -8,7 +8,8 @@ packages="
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   libgl1 libglx-mesa0 libgl1-mesa-dri libglu1-mesa
   fonts-dejavu-core
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils
+  librsvg2-bin icoutils desktop-file-utils dpkg-dev binutils file
 "
 
 missing=""
