@@ -1,0 +1,180 @@
+// The timer component's rules: when it runs, and when its period restarts.
+
+#include "platform/ttimer.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+// A timer with a 300 ms period whose ticks are timed from its start.
+struct TimedTimer {
+    TTimer timer;
+    QElapsedTimer clock;
+    QList<double> ticks; // milliseconds since the start
+
+    TimedTimer()
+    {
+        timer.SetEnabled(false);
+        timer.SetInterval(300);
+        timer.SetOnTimer([this](QObject*) { ticks.append(Now()); });
+        timer.SetEnabled(true);
+        clock.start();
+    }
+
+    double Now() const { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+};
+
+enum class Change {
+    EnableAgain,
+    SameInterval,
+    NewInterval,
+    DisableAndEnable,
+    Disable,
+    ZeroInterval,
+    NegativeInterval,
+    NoHandler,
+};
+
+} // namespace
+
+class TimerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A change at 150 ms into a 300 ms period: what it does to the next tick.
+    void changeAfterStart_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<double>("restartedPeriod"); // 0: keeps its period; -1: never ticks
+
+        QTest::newRow("enabled again") << Change::EnableAgain << 0.0;
+        QTest::newRow("same interval") << Change::SameInterval << 0.0;
+        QTest::newRow("new interval") << Change::NewInterval << 250.0;
+        QTest::newRow("disabled and enabled") << Change::DisableAndEnable << 300.0;
+        QTest::newRow("disabled") << Change::Disable << -1.0;
+        QTest::newRow("zero interval") << Change::ZeroInterval << -1.0;
+        QTest::newRow("negative interval") << Change::NegativeInterval << -1.0;
+        QTest::newRow("handler removed") << Change::NoHandler << -1.0;
+    }
+
+    void changeAfterStart()
+    {
+        QFETCH(Change, change);
+        QFETCH(double, restartedPeriod);
+
+        TimedTimer timed;
+        QTest::qWait(150);
+        const double changedAt = timed.Now();
+        QVERIFY2(timed.ticks.isEmpty() && changedAt < 250, "the machine is too busy to time this");
+        switch (change) {
+        case Change::EnableAgain:
+            timed.timer.SetEnabled(true);
+            break;
+        case Change::SameInterval:
+            timed.timer.SetInterval(300);
+            break;
+        case Change::NewInterval:
+            timed.timer.SetInterval(250);
+            break;
+        case Change::DisableAndEnable:
+            timed.timer.SetEnabled(false);
+            timed.timer.SetEnabled(true);
+            break;
+        case Change::Disable:
+            timed.timer.SetEnabled(false);
+            break;
+        case Change::ZeroInterval:
+            timed.timer.SetInterval(0);
+            break;
+        case Change::NegativeInterval:
+            timed.timer.SetInterval(-5);
+            break;
+        case Change::NoHandler:
+            timed.timer.SetOnTimer(nullptr);
+            break;
+        }
+
+        if (restartedPeriod < 0) {
+            QTest::qWait(800);
+            QVERIFY2(timed.ticks.isEmpty(), "a stopped timer ticked");
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!timed.ticks.isEmpty(), 2000);
+        const double due = restartedPeriod == 0 ? 300.0 : changedAt + restartedPeriod;
+        const double first = timed.ticks.first();
+        QVERIFY2(
+            first >= due - 1.0, qPrintable(QStringLiteral("ticked at %1 ms, due at %2").arg(first).arg(due)));
+        QVERIFY2(first < due + 120.0,
+            qPrintable(
+                QStringLiteral("ticked at %1 ms, due at %2: the period restarted").arg(first).arg(due)));
+    }
+
+    // Ticks keep to the millisecond: none comes early, not even by a little.
+    void ticksNeverComeEarly()
+    {
+        TimedTimer timed;
+        timed.timer.SetInterval(100);
+        timed.clock.restart();
+        QTRY_VERIFY_WITH_TIMEOUT(timed.ticks.size() >= 6, 3000);
+        double previous = 0.0;
+        for (const double tick : timed.ticks) {
+            QVERIFY2(tick - previous >= 99.0,
+                qPrintable(QStringLiteral("a tick %1 ms apart").arg(tick - previous)));
+            previous = tick;
+        }
+    }
+
+    // While its owner's layout is read, the timer starts nothing; it starts
+    // with its defaults (on, 1000 ms) when reading is done.
+    void loadingDefersTheStart()
+    {
+        TTimer timer;
+        timer.BeginLoading();
+        timer.SetOnTimer([](QObject*) {});
+        QVERIFY(!timer.Running());
+        timer.Loaded();
+        QVERIFY(timer.Enabled());
+        QCOMPARE(timer.Interval(), 1000);
+        QVERIFY(timer.Running());
+    }
+
+    // A thread without an event loop has no timers to give.
+    void noTimersAvailable()
+    {
+        std::optional<std::string> error;
+        bool enabledAfterwards = false;
+        bool running = true;
+        bool enablingAgainThrew = false;
+        std::thread thread([&] {
+            TTimer timer;
+            try {
+                timer.SetOnTimer([](QObject*) {});
+            } catch (const std::runtime_error& failure) {
+                error = failure.what();
+            }
+            enabledAfterwards = timer.Enabled();
+            running = timer.Running();
+            try {
+                timer.SetEnabled(true);
+            } catch (const std::runtime_error&) {
+                enablingAgainThrew = true;
+            }
+        });
+        thread.join();
+
+        QVERIFY(error.has_value());
+        QCOMPARE(QString::fromStdString(*error), QStringLiteral("No timers available"));
+        QVERIFY2(enabledAfterwards, "the timer should count as on");
+        QVERIFY(!running);
+        QVERIFY2(!enablingAgainThrew, "enabling an enabled timer changes nothing");
+    }
+};
+
+QTEST_GUILESS_MAIN(TimerTest)
+#include "timer_test.moc"
