@@ -115,19 +115,18 @@ private slots:
                 QStringLiteral("ticked at %1 ms, due at %2: the period restarted").arg(first).arg(due)));
     }
 
-    // Ticks keep to the millisecond: none comes early, not even by a little.
+    // Ticks keep to the millisecond: none comes before its time, not even by a little.
     void ticksNeverComeEarly()
     {
         TimedTimer timed;
         timed.timer.SetInterval(100);
         timed.clock.restart();
         QTRY_VERIFY_WITH_TIMEOUT(timed.ticks.size() >= 6, 3000);
-        double previous = 0.0;
-        for (const double tick : timed.ticks) {
-            QVERIFY2(tick - previous >= 99.0,
-                qPrintable(QStringLiteral("a tick %1 ms apart").arg(tick - previous)));
-            previous = tick;
-        }
+        // The k-th tick is due k periods after the start; a late one does not
+        // move the later ones.
+        for (qsizetype i = 0; i < timed.ticks.size(); ++i)
+            QVERIFY2(timed.ticks[i] >= 100.0 * static_cast<double>(i + 1) - 1.0,
+                qPrintable(QStringLiteral("tick %1 came at %2 ms").arg(i + 1).arg(timed.ticks[i])));
     }
 
     // While its owner's layout is read, the timer starts nothing; it starts

@@ -1,0 +1,19 @@
+#include "tests/support/screen.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+QImage GrabScreen(const QRect& rect)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage GrabScreen(const QWidget& widget)
+{
+    return GrabScreen(QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()));
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+class QWidget;
+
+// What the X server shows in rect (global device pixels), as a user sees it.
+QImage GrabScreen(const QRect& rect);
+
+// What the screen shows over widget.
+QImage GrabScreen(const QWidget& widget);
