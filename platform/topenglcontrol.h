@@ -18,6 +18,9 @@ class QWindow;
 // then presents its frame with SwapBuffers(). The first time the context is
 // bound, its viewport is set to the area's full size in device pixels.
 class TOpenGLControl : public QWidget {
+    // The form finds its drawing areas by their class.
+    Q_OBJECT
+
 public:
     explicit TOpenGLControl(QWidget* parent = nullptr);
     ~TOpenGLControl() override;
