@@ -9,7 +9,7 @@ packages="
   libgl1 libglx-mesa0 libgl1-mesa-dri libglu1-mesa
   fonts-dejavu-core
   xvfb xauth xdotool x11-utils
-  librsvg2-bin icoutils imagemagick desktop-file-utils dpkg-dev binutils file
+  librsvg2-bin icoutils imagemagick desktop-file-utils dpkg-dev binutils
 "
 
 missing=""
