@@ -10,6 +10,7 @@ packages="
   fonts-dejavu-core
   xvfb xauth xdotool x11-utils
   librsvg2-bin icoutils imagemagick desktop-file-utils dpkg-dev binutils
+  binutils-mingw-w64-x86-64
 "
 
 missing=""
