@@ -13,7 +13,7 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 
 # The window tests look at the screen, so they run one at a time.
-set -- ctest --test-dir build --output-on-failure --timeout 300
+set -- ctest --test-dir build --output-on-failure --timeout 120
 export QT_QPA_PLATFORM=xcb
 if [ -n "${DISPLAY:-}" ]; then
     exec "$@"

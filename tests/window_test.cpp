@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -254,6 +255,8 @@ private slots:
             ticks.append(Milliseconds(clock));
             Form1->Timer1Timer(sender);
         });
+        auto rebind = qScopeGuard(
+            [] { Form1->Timer1->SetOnTimer([](QObject* sender) { Form1->Timer1Timer(sender); }); });
         const float angleBefore = Form1->Angle;
 
         clock.start();

@@ -1,0 +1,123 @@
+// The real executable as a user meets it: started on the X server, its button
+// pressed with the pointer, closed from the window system.
+
+#include "tests/support/pyramid_model.h"
+#include "tests/support/screen.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// Runs xdotool with the space-separated arguments; its standard output, or
+// nothing if it failed.
+std::optional<QString> Xdotool(const QString& arguments)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments.split(QLatin1Char(' ')));
+    if (!xdotool.waitForFinished(10000) || xdotool.exitStatus() != QProcess::NormalExit
+        || xdotool.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t {XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// Asks window to close, as a window manager's close button does.
+void RequestClose(xcb_window_t window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11->connection();
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(connection, "WM_PROTOCOLS");
+    message.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+int CountShowing(const QImage& image, const PyramidModel::Colour& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += colour.ShownBy(image.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("this test drives the program through an X server");
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is missing");
+    }
+
+    void startPressWatchAndClose()
+    {
+        QProcess program;
+        program.start(QStringLiteral(PYRAMID_EXECUTABLE), {});
+        QVERIFY(program.waitForStarted());
+        auto stop = qScopeGuard([&] {
+            if (program.state() != QProcess::NotRunning) {
+                program.kill();
+                program.waitForFinished();
+            }
+        });
+
+        const std::optional<QString> window
+            = Xdotool(QStringLiteral("search --sync --onlyvisible --all --pid %1 --name ^Form1$")
+                          .arg(program.processId()));
+        QVERIFY2(window && !window->isEmpty(), "no window titled Form1 appeared");
+        const std::optional<QString> geometry
+            = Xdotool(QStringLiteral("getwindowgeometry --shell ") + *window);
+        QVERIFY(geometry);
+        for (const char* expected : {"X=257", "Y=145", "WIDTH=687", "HEIGHT=491"})
+            QVERIFY2(geometry->contains(QLatin1String(expected)), qPrintable(*geometry));
+
+        const QRect area(257 + 16, 145 + 8, 558, 466);
+        QTest::qWait(300);
+        QCOMPARE(CountShowing(GrabScreen(area), PyramidModel::Background()), 0);
+
+        // Press the button where it is on screen.
+        QVERIFY(Xdotool(QStringLiteral("mousemove --sync 891 379 click 1")));
+        QTRY_VERIFY_WITH_TIMEOUT(CountShowing(GrabScreen(area), PyramidModel::Background()) > 100000, 3000);
+        const QImage one = GrabScreen(area);
+        QTest::qWait(350);
+        const QImage later = GrabScreen(area);
+        QVERIFY2(one != later, "the pyramid does not turn");
+
+        RequestClose(window->toUInt());
+        QVERIFY(program.waitForFinished(5000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
+    }
+};
+
+QTEST_MAIN(ProgramTest)
+#include "program_test.moc"
