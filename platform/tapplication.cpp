@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 TApplication* Application = nullptr;
@@ -18,6 +19,21 @@ struct HeldMessage {
     QString text;
 };
 
+// The one line printed when the toolkit cannot reach a window system, for
+// the values of DISPLAY and WAYLAND_DISPLAY (null when unset).
+std::string NoDisplayMessage(const char* display, const char* waylandDisplay)
+{
+    const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+    if (!set(display) && !set(waylandDisplay))
+        return "Could not open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    std::string names;
+    if (set(display))
+        names = display;
+    if (set(waylandDisplay))
+        names += (names.empty() ? "" : " or ") + std::string(waylandDisplay);
+    return "Could not open the display " + names;
+}
+
 QtMessageHandler PreviousHandler = nullptr;
 std::vector<HeldMessage> HeldMessages;
 
@@ -26,8 +42,7 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
     if (type == QtFatalMsg) {
         // The only fatal error while the toolkit starts is that it found no
         // window system to talk to. Whatever it said before that is noise.
-        const std::string line
-            = TApplication::NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+        const std::string line = NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
         std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);
         std::_Exit(1);
@@ -51,19 +66,6 @@ void TApplication::StartupGuard::Release()
         qt_message_output(message.type, context, message.text);
     }
     HeldMessages.clear();
-}
-
-std::string TApplication::NoDisplayMessage(const char* display, const char* waylandDisplay)
-{
-    const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
-    if (!set(display) && !set(waylandDisplay))
-        return "Could not open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    std::string names;
-    if (set(display))
-        names = display;
-    if (set(waylandDisplay))
-        names += (names.empty() ? "" : " or ") + std::string(waylandDisplay);
-    return "Could not open the display " + names;
 }
 
 TApplication::TApplication(int argc, char** argv)

@@ -6,7 +6,6 @@
 
 #include <exception>
 #include <memory>
-#include <string>
 #include <vector>
 
 // The application object: owns the forms and runs the event loop. An error
@@ -15,8 +14,9 @@ class TApplication {
 public:
     // The program takes no arguments; only argv[0] is passed on to Qt. Sets
     // the application icon from the images under the resource ":/MAINICON".
-    // Ends the process with exit status 1 and NoDisplayMessage() when there
-    // is no window system to connect to.
+    // When there is no window system to connect to, prints one line naming
+    // the display it tried ("Could not open the display :1") and ends the
+    // process with exit status 1.
     TApplication(int argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -41,10 +41,6 @@ public:
     void HandleException(const std::exception& error);
 
     TForm* MainForm() const { return FMainForm; }
-
-    // The one line printed when the toolkit cannot reach a window system,
-    // for the given values of DISPLAY and WAYLAND_DISPLAY (null when unset).
-    static std::string NoDisplayMessage(const char* display, const char* waylandDisplay);
 
 private:
     // Holds back the toolkit's messages while it connects to the window
