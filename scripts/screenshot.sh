@@ -1,11 +1,15 @@
 #!/bin/sh
 # Makes docs/screenshot.png, the README's picture: the real program on a
 # virtual X server, its button pressed, about a second into the animation.
-#   scripts/screenshot.sh [OUTPUT.png]   (builds build/pyramid first if needed)
+#   scripts/screenshot.sh [OUTPUT.png]
+# It builds build/pyramid first if needed; PYRAMID_EXECUTABLE names another
+# build of the program to take instead.
 set -eu
-cd "$(dirname "$0")/.."
-out=${1:-docs/screenshot.png}
-[ -x build/pyramid ] || scripts/build.sh
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$root/docs/screenshot.png}")
+cd "$root"
+program=${PYRAMID_EXECUTABLE:-build/pyramid}
+[ -x "$program" ] || scripts/build.sh
 
 if [ -z "${PYRAMID_SCREENSHOT_DISPLAY:-}" ]; then
     # Start again inside a virtual X server of our own.
@@ -15,11 +19,11 @@ fi
 
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
-build/pyramid &
-program=$!
-trap 'kill "$program" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+"$program" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" --name '^Form1$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Form1$' | head -n 1)
 sleep 0.5
 # The middle of the button "Жми" (at 584, 128, 100 x 213 in the window).
 xdotool mousemove --window "$window" 634 234 click 1

@@ -171,6 +171,7 @@ private slots:
     void iconImagesAreMadeFromTheirSource();
     void installTree();
     void debianPackage();
+    void readmePicture();
 };
 
 void InstallTest::windowOffersEveryIconSize()
@@ -318,6 +319,47 @@ void InstallTest::debianPackage()
         QSKIP("No X display to start the packaged program on.");
     RunningProgram program(executable);
     QVERIFY2(program.MainWindow() != 0, "the packaged program's window did not appear");
+}
+
+// The README's picture can be made again, and shows the animation running.
+void InstallTest::readmePicture()
+{
+    RequireTool("xvfb-run");
+    RequireTool("import");
+    QTemporaryDir output;
+    const QString picture = output.filePath(QStringLiteral("screenshot.png"));
+    QProcess script;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PYRAMID_EXECUTABLE"), QStringLiteral(PYRAMID_EXECUTABLE));
+    script.setProcessEnvironment(environment);
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral(PYRAMID_SOURCE_DIR "/scripts/screenshot.sh"), {picture});
+    QVERIFY(script.waitForFinished(60000));
+    QVERIFY2(script.exitCode() == 0, script.readAll().constData());
+
+    const QImage image(picture);
+    QCOMPARE(image.size(), QSize(687, 491));
+    // Inside the drawing area: mostly the light green background, and the
+    // pyramid's faces, which only a pressed button brings.
+    int background = 0;
+    int faces = 0;
+    for (int y = 8; y < 8 + 466; ++y) {
+        for (int x = 16; x < 16 + 558; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const auto near = [&pixel](int red, int green, int blue) {
+                return std::abs(pixel.red() - red) <= 2 && std::abs(pixel.green() - green) <= 2
+                    && std::abs(pixel.blue() - blue) <= 2;
+            };
+            if (near(153, 250, 153))
+                ++background;
+            else if (near(133, 112, 255) || near(255, 214, 0) || near(240, 128, 128) || near(0, 255, 0)
+                || near(255, 130, 71))
+                ++faces;
+        }
+    }
+    const int area = 558 * 466;
+    QVERIFY2(background > area / 2, qPrintable(QString::number(background)));
+    QVERIFY2(faces > area / 20, qPrintable(QString::number(faces)));
 }
 
 QTEST_GUILESS_MAIN(InstallTest)
