@@ -7,6 +7,7 @@
 #include "mainwindow/unit1.h"
 #include "platform/gl_binding.h"
 #include "platform/tapplication.h"
+#include "tests/support/picture.h"
 #include "tests/support/pyramid_model.h"
 #include "tests/support/screen.h"
 
@@ -24,43 +25,8 @@
 namespace {
 
 // A 5- or 6-bit channel, widened back to 8 bits for the grab and perhaps
-// dithered by one step, lies within this many levels of the intended colour.
-constexpr int Tolerance = 12;
-
-bool Near(const PyramidModel::Colour& expected, QColor actual)
-{
-    const auto near
-        = [](float intensity, int level) { return std::abs(intensity * 255.0f - float(level)) <= Tolerance; };
-    return near(expected.red, actual.red()) && near(expected.green, actual.green())
-        && near(expected.blue, actual.blue());
-}
-
-QStringList PictureDifferences(const std::vector<PyramidModel::ProjectedFace>& faces)
-{
-    const QImage picture = GrabScreen(*Form1->OpenGLControl1);
-    QStringList differences;
-    int checked = 0;
-    for (int y = 1; y < picture.height(); y += 7) {
-        for (int x = 1; x < picture.width(); x += 7) {
-            const auto expected = PyramidModel::ExpectedColourAt(faces, QPointF(x + 0.5, y + 0.5), 2.0);
-            if (!expected)
-                continue;
-            ++checked;
-            const QColor actual = picture.pixelColor(x, y);
-            if (!Near(*expected, actual) && differences.size() < 5)
-                differences << QStringLiteral("at (%1, %2): (%3, %4, %5), expected %6")
-                                   .arg(x)
-                                   .arg(y)
-                                   .arg(actual.red())
-                                   .arg(actual.green())
-                                   .arg(actual.blue())
-                                   .arg(expected->Describe());
-        }
-    }
-    if (checked < 1000)
-        differences << QStringLiteral("only %1 points could be checked").arg(checked);
-    return differences;
-}
+// dithered by one step, lies within 12 levels of the intended colour.
+constexpr double Tolerance = 11.5;
 
 } // namespace
 
@@ -126,13 +92,7 @@ private slots:
         Form1->Timer1Timer(Form1->Timer1);
 
         const auto faces = PyramidModel::Project(angle, axisX, axisY, 687.0 / 491.0, QSize(558, 466));
-        QElapsedTimer waited;
-        waited.start();
-        QStringList differences = PictureDifferences(faces);
-        while (!differences.isEmpty() && waited.elapsed() < 2000) {
-            QTest::qWait(20);
-            differences = PictureDifferences(faces);
-        }
+        const QStringList differences = WaitForPicture(*Form1->OpenGLControl1, faces, Tolerance);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
 
