@@ -12,7 +12,11 @@
 // that escapes an event handler is shown to the user here.
 class TApplication {
 public:
-    // The program takes no arguments; only argv[0] is passed on to Qt.
+    // The program takes no arguments; only argv[0] is passed on to Qt. Sets
+    // the application icon from the images under the resource ":/MAINICON".
+    // When there is no window system to connect to, prints one line naming
+    // the display it tried ("Could not open the display :1") and ends the
+    // process with exit status 1.
     TApplication(int argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -39,10 +43,22 @@ public:
     TForm* MainForm() const { return FMainForm; }
 
 private:
+    // Holds back the toolkit's messages while it connects to the window
+    // system; if it cannot, the program ends with one line instead of an
+    // abort. Installed before the toolkit object is built.
+    class StartupGuard {
+    public:
+        StartupGuard();
+        // Puts the previous message handler back and passes on what was held.
+        void Release();
+    };
+
     void AdoptForm(std::unique_ptr<TForm> form);
+    void LoadIcon();
 
     int FArgc = 1;
     char* FArgv[2] = {};
+    StartupGuard FStartupGuard;
     QApplication FApplication;
     std::vector<std::unique_ptr<TForm>> FForms;
     TForm* FMainForm = nullptr;

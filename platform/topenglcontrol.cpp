@@ -63,13 +63,29 @@ QWindow* TOpenGLControl::Surface() const
     return FSurface;
 }
 
+bool TOpenGLControl::PixelFormatMatches(const QSurfaceFormat& offered)
+{
+    // A size of -1 means the window system did not say; only what it says is
+    // missing counts against the format. Fewer colour bits than asked for
+    // (a 16-bit screen) still make the picture.
+    const auto lacks = [](int bits) { return bits == 0; };
+    const QSurfaceFormat::RenderableType renderable = offered.renderableType();
+    return (renderable == QSurfaceFormat::DefaultRenderableType || renderable == QSurfaceFormat::OpenGL)
+        && offered.swapBehavior() != QSurfaceFormat::SingleBuffer && !lacks(offered.redBufferSize())
+        && !lacks(offered.greenBufferSize()) && !lacks(offered.blueBufferSize())
+        && !lacks(offered.depthBufferSize());
+}
+
 void TOpenGLControl::CreateHandle()
 {
     if (FContext)
         return;
+    // The window system picks the pixel format of the area's window while it
+    // creates the window; there is no separate step for getting a device
+    // context or setting the format on it.
     FSurface->create();
-    if (FSurface->handle() == nullptr)
-        throw std::runtime_error("LOpenGLCreateContext GetDC failed");
+    if (FSurface->handle() == nullptr || !PixelFormatMatches(FSurface->format()))
+        throw std::runtime_error("LOpenGLCreateContext ChoosePixelFormat failed");
     auto context = std::make_unique<QOpenGLContext>();
     context->setFormat(FSurface->requestedFormat());
     context->setScreen(FSurface->screen());

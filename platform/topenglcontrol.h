@@ -18,8 +18,7 @@ class QWindow;
 // then presents its frame with SwapBuffers(). The first time the context is
 // bound, its viewport is set to the area's full size in device pixels.
 class TOpenGLControl : public QWidget {
-    // The form finds its drawing areas by class (findChildren), which needs
-    // the class's own meta-object.
+    // The form finds its drawing areas by their class.
     Q_OBJECT
 
 public:
@@ -27,8 +26,15 @@ public:
     ~TOpenGLControl() override;
 
     // Creates the area's native window and its context. Throws
-    // std::runtime_error naming the step that failed.
+    // std::runtime_error naming the step that failed: "LOpenGLCreateContext
+    // ChoosePixelFormat failed" when the window system offers no format the
+    // picture can be drawn in, "LOpenGLCreateContext wglCreateContext failed"
+    // when it cannot create the context.
     void CreateHandle();
+
+    // Whether a format the window system offers for the area is good enough:
+    // OpenGL, double-buffered, with colour and depth bits.
+    static bool PixelFormatMatches(const QSurfaceFormat& offered);
 
     // Presents the back buffer. Does nothing while the area cannot be seen
     // (its window minimised, say) or before it has a context.

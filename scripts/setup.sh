@@ -8,7 +8,9 @@ packages="
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   libgl1 libglx-mesa0 libgl1-mesa-dri libglu1-mesa
   fonts-dejavu-core
-  xvfb xauth xdotool libxcb1-dev
+  xvfb xauth xdotool x11-utils libxcb1-dev
+  librsvg2-bin icoutils imagemagick desktop-file-utils dpkg-dev binutils
+  binutils-mingw-w64-x86-64
 "
 
 missing=""

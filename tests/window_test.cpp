@@ -4,6 +4,7 @@
 #include "mainwindow/unit1.h"
 #include "platform/gl_binding.h"
 #include "platform/tapplication.h"
+#include "tests/support/picture.h"
 #include "tests/support/pyramid_model.h"
 #include "tests/support/recording_gl.h"
 #include "tests/support/screen.h"
@@ -28,55 +29,10 @@ double Milliseconds(const QElapsedTimer& clock)
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
-QString Describe(QColor colour)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-}
-
 void ResizeForm(QSize size)
 {
     Form1->resize(size);
     QTRY_COMPARE(Form1->size(), size);
-}
-
-// Compares the drawing area on screen with the model on a grid of points;
-// returns the first few differences.
-QStringList PictureDifferences(const std::vector<PyramidModel::ProjectedFace>& faces)
-{
-    const QImage picture = GrabScreen(*Form1->OpenGLControl1);
-    QStringList differences;
-    int checked = 0;
-    for (int y = 1; y < picture.height(); y += 9) {
-        for (int x = 1; x < picture.width(); x += 9) {
-            const auto expected = PyramidModel::ExpectedColourAt(faces, QPointF(x + 0.5, y + 0.5), 2.0);
-            if (!expected)
-                continue;
-            ++checked;
-            const QColor actual = picture.pixelColor(x, y);
-            if (!expected->ShownBy(actual) && differences.size() < 5)
-                differences << QStringLiteral("at (%1, %2): %3, expected %4")
-                                   .arg(x)
-                                   .arg(y)
-                                   .arg(Describe(actual), expected->Describe());
-        }
-    }
-    if (checked < 1000)
-        differences << QStringLiteral("only %1 points could be checked").arg(checked);
-    return differences;
-}
-
-// The differences once the screen shows the expected picture, or after two
-// seconds of waiting for it.
-QStringList WaitForPicture(const std::vector<PyramidModel::ProjectedFace>& faces)
-{
-    QElapsedTimer waited;
-    waited.start();
-    QStringList differences = PictureDifferences(faces);
-    while (!differences.isEmpty() && waited.elapsed() < 2000) {
-        QTest::qWait(20);
-        differences = PictureDifferences(faces);
-    }
-    return differences;
 }
 
 } // namespace
@@ -186,7 +142,7 @@ private slots:
         // into the area's full viewport, whatever the window's size.
         const double aspect = static_cast<double>(windowSize.width()) / windowSize.height();
         const auto faces = PyramidModel::Project(angle, axisX, axisY, aspect, QSize(558, 466));
-        const QStringList differences = WaitForPicture(faces);
+        const QStringList differences = WaitForPicture(*Form1->OpenGLControl1, faces);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
 
@@ -241,7 +197,7 @@ private slots:
         Form1->Angle = Form1->AxisX = Form1->AxisY = 0.0f;
         Form1->Timer1Timer(Form1->Timer1);
         const auto faces = PyramidModel::Project(0, 0, 0, 687.0 / 491.0, QSize(558, 466));
-        const QStringList differences = WaitForPicture(faces);
+        const QStringList differences = WaitForPicture(*Form1->OpenGLControl1, faces);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
 

@@ -33,9 +33,9 @@ namespace {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
 
-    bool ChannelShows(float intensity, int value)
+    bool ChannelShows(float intensity, int value, double tolerance)
     {
-        return std::abs(static_cast<double>(intensity) * 255.0 - value) <= 0.5;
+        return std::abs(static_cast<double>(intensity) * 255.0 - value) <= 0.5 + tolerance;
     }
 
     struct Face {
@@ -94,10 +94,10 @@ namespace {
 
 } // namespace
 
-bool Colour::ShownBy(QColor pixel) const
+bool Colour::ShownBy(QColor pixel, double tolerance) const
 {
-    return ChannelShows(red, pixel.red()) && ChannelShows(green, pixel.green())
-        && ChannelShows(blue, pixel.blue());
+    return ChannelShows(red, pixel.red(), tolerance) && ChannelShows(green, pixel.green(), tolerance)
+        && ChannelShows(blue, pixel.blue(), tolerance);
 }
 
 QString Colour::Describe() const

@@ -19,8 +19,9 @@ struct Colour {
     float red, green, blue;
 
     // Whether an 8-bit screen pixel shows it: each channel must be the
-    // intensity scaled to 255 and rounded to nearest, either way on a tie.
-    bool ShownBy(QColor pixel) const;
+    // intensity scaled to 255 and rounded to nearest, either way on a tie,
+    // give or take tolerance levels more (for screens with fewer bits).
+    bool ShownBy(QColor pixel, double tolerance = 0.0) const;
     QString Describe() const;
 };
 

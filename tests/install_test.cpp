@@ -1,0 +1,366 @@
+// The program as a desktop sees it: the icon its window offers, the icon
+// images against their source, the installed tree and the Debian package.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace {
+
+const QList<int> IconSizes = {256, 128, 64, 48, 32, 16};
+
+struct Result {
+    int exitCode;
+    QString output;
+};
+
+// Runs a command to its end; a command that cannot start counts as status 127.
+Result Command(const QString& program, const QStringList& arguments, int timeout = 60000)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return {127, program + QStringLiteral(" did not start")};
+    if (!process.waitForFinished(timeout)) {
+        process.kill();
+        process.waitForFinished();
+        return {124, QString::fromUtf8(process.readAll()) + QStringLiteral("\n(timed out)")};
+    }
+    const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 128;
+    return {status, QString::fromUtf8(process.readAll())};
+}
+
+// The program started on this test's display, until the object goes.
+class RunningProgram {
+public:
+    explicit RunningProgram(const QString& executable)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRuntimeDirectory.path());
+        FProcess.setProcessEnvironment(environment);
+        FProcess.start(executable, {});
+    }
+    ~RunningProgram()
+    {
+        FProcess.kill();
+        FProcess.waitForFinished();
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // The X window id of the program's main window, once it is mapped; 0 if
+    // it does not appear.
+    unsigned long MainWindow()
+    {
+        if (!FProcess.waitForStarted())
+            return 0;
+        const Result found = Command(QStringLiteral("timeout"),
+            {QStringLiteral("20"), QStringLiteral("xdotool"), QStringLiteral("search"),
+                QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                QString::number(FProcess.processId()), QStringLiteral("--name"), QStringLiteral("^Form1$")});
+        return found.exitCode == 0 ? found.output.split(QLatin1Char('\n')).first().toULong() : 0;
+    }
+
+private:
+    QTemporaryDir FRuntimeDirectory;
+    QProcess FProcess;
+};
+
+// The images of a window's _NET_WM_ICON property: width, height, then that
+// many ARGB pixels, image after image.
+QList<QImage> WindowIcons(unsigned long window)
+{
+    const Result property = Command(QStringLiteral("xprop"),
+        {QStringLiteral("-len"), QStringLiteral("4000000"), QStringLiteral("-id"), QString::number(window),
+            QStringLiteral("-notype"), QStringLiteral("-f"), QStringLiteral("_NET_WM_ICON"),
+            QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")});
+    QList<QImage> images;
+    const qsizetype equals = property.output.indexOf(QLatin1Char('='));
+    if (property.exitCode != 0 || equals < 0)
+        return images;
+    const QStringList fields = property.output.mid(equals + 1).split(QLatin1Char(','));
+    qsizetype at = 0;
+    while (at + 2 <= fields.size()) {
+        const int width = fields[at].trimmed().toInt();
+        const int height = fields[at + 1].trimmed().toInt();
+        at += 2;
+        if (width <= 0 || height <= 0 || at + qsizetype(width) * height > fields.size())
+            break;
+        QImage image(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, fields[at++].trimmed().toUInt());
+        images.append(image);
+    }
+    return images;
+}
+
+// The largest difference in any channel between two images of one size;
+// colour counts only where a pixel is not fully transparent in both.
+int Difference(const QImage& a, const QImage& b)
+{
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage second = b.convertToFormat(QImage::Format_ARGB32);
+    if (first.size() != second.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb p = first.pixel(x, y);
+            const QRgb q = second.pixel(x, y);
+            largest = std::max(largest, std::abs(qAlpha(p) - qAlpha(q)));
+            if (qAlpha(p) == 0 && qAlpha(q) == 0)
+                continue;
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+QImage SourceIcon(int size)
+{
+    return QImage(QStringLiteral(PYRAMID_SOURCE_DIR "/icons/pyramid-%1.png").arg(size));
+}
+
+// Every file under root, as paths relative to it.
+QStringList FilesUnder(const QString& root)
+{
+    QStringList files;
+    QDirIterator walk(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        files.append(QDir(root).relativeFilePath(walk.next()));
+    files.sort();
+    return files;
+}
+
+// What the program installs, relative to the prefix.
+QStringList InstalledFiles()
+{
+    QStringList files = {QStringLiteral("bin/pyramid"), QStringLiteral("share/applications/pyramid.desktop"),
+        QStringLiteral("share/icons/hicolor/scalable/apps/pyramid.svg")};
+    for (int size : IconSizes)
+        files.append(QStringLiteral("share/icons/hicolor/%1x%1/apps/pyramid.png").arg(size));
+    files.sort();
+    return files;
+}
+
+void RequireTool(const char* tool)
+{
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+        QFAIL(qPrintable(QStringLiteral("%1 is not installed; scripts/setup.sh installs it").arg(tool)));
+}
+
+} // namespace
+
+class InstallTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowOffersEveryIconSize();
+    void iconImagesAreMadeFromTheirSource();
+    void installTree();
+    void debianPackage();
+    void readmePicture();
+};
+
+void InstallTest::windowOffersEveryIconSize()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("No X display to start the program on.");
+    RequireTool("xdotool");
+    RequireTool("xprop");
+    RunningProgram program(QStringLiteral(PYRAMID_EXECUTABLE));
+    const unsigned long window = program.MainWindow();
+    QVERIFY2(window != 0, "the main window did not appear");
+
+    const QList<QImage> offered = WindowIcons(window);
+    QList<int> sizes;
+    for (const QImage& image : offered)
+        sizes.append(image.width());
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    QCOMPARE(sizes, IconSizes);
+    for (const QImage& image : offered) {
+        QCOMPARE(image.height(), image.width());
+        // The very images carried in the program, with their transparency.
+        QVERIFY2(
+            Difference(image, SourceIcon(image.width())) <= 1, qPrintable(QString::number(image.width())));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255);
+    }
+}
+
+void InstallTest::iconImagesAreMadeFromTheirSource()
+{
+    RequireTool("rsvg-convert");
+    RequireTool("icotool");
+    QTemporaryDir made;
+    const Result run = Command(QStringLiteral(PYRAMID_SOURCE_DIR "/scripts/make-icons.sh"), {made.path()});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+
+    for (int size : IconSizes) {
+        const QImage image(made.filePath(QStringLiteral("pyramid-%1.png").arg(size)));
+        QCOMPARE(image.size(), QSize(size, size));
+        QVERIFY(image.hasAlphaChannel());
+        QCOMPARE(image.depth(), 32);
+        // Rendering may differ by a shade between versions of the converter.
+        QVERIFY2(Difference(image, SourceIcon(size)) <= 2,
+            qPrintable(QStringLiteral("icons/pyramid-%1.png is not what scripts/make-icons.sh makes from "
+                                      "icons/pyramid.svg")
+                           .arg(size)));
+    }
+
+    // The Windows icon holds the same six sizes at 32 bits per pixel.
+    const Result listing = Command(QStringLiteral("icotool"),
+        {QStringLiteral("--list"), QStringLiteral(PYRAMID_SOURCE_DIR "/icons/pyramid.ico")});
+    QCOMPARE(listing.exitCode, 0);
+    QList<int> sizes;
+    const QRegularExpression entry(QStringLiteral("--width=(\\d+) --height=(\\d+) --bit-depth=32"));
+    for (auto match = entry.globalMatch(listing.output); match.hasNext();) {
+        const QRegularExpressionMatch one = match.next();
+        QCOMPARE(one.captured(1), one.captured(2));
+        sizes.append(one.captured(1).toInt());
+    }
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    QCOMPARE(sizes, IconSizes);
+}
+
+void InstallTest::installTree()
+{
+    RequireTool("desktop-file-validate");
+    QTemporaryDir prefix;
+    const Result install = Command(QStringLiteral(CMAKE_COMMAND),
+        {QStringLiteral("--install"), QStringLiteral(PYRAMID_BINARY_DIR), QStringLiteral("--prefix"),
+            prefix.path()});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.output));
+    QCOMPARE(FilesUnder(prefix.path()), InstalledFiles());
+
+    const QString entry = prefix.filePath(QStringLiteral("share/applications/pyramid.desktop"));
+    const Result validation = Command(QStringLiteral("desktop-file-validate"), {entry});
+    QVERIFY2(validation.exitCode == 0 && validation.output.isEmpty(), qPrintable(validation.output));
+    // The entry starts the installed program and names the installed icon.
+    QSettings desktop(entry, QSettings::IniFormat);
+    desktop.beginGroup(QStringLiteral("Desktop Entry"));
+    QCOMPARE(desktop.value(QStringLiteral("Exec")).toString(), QStringLiteral("pyramid"));
+    QCOMPARE(desktop.value(QStringLiteral("Icon")).toString(), QStringLiteral("pyramid"));
+
+    for (int size : IconSizes) {
+        const QImage image(
+            prefix.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/pyramid.png").arg(size)));
+        QCOMPARE(image.size(), QSize(size, size));
+        QVERIFY(image.hasAlphaChannel());
+    }
+    QVERIFY(QFileInfo(prefix.filePath(QStringLiteral("bin/pyramid"))).isExecutable());
+}
+
+void InstallTest::debianPackage()
+{
+    RequireTool("dpkg-deb");
+    RequireTool("dpkg-shlibdeps");
+    QTemporaryDir output;
+    const Result pack = Command(QStringLiteral(CPACK_COMMAND),
+        {QStringLiteral("--config"), QStringLiteral(PYRAMID_BINARY_DIR "/CPackConfig.cmake"),
+            QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), output.path()},
+        120000);
+    QVERIFY2(pack.exitCode == 0, qPrintable(pack.output));
+    const QStringList debs = QDir(output.path()).entryList({QStringLiteral("*.deb")});
+    QCOMPARE(debs.size(), 1);
+    const QString deb = output.filePath(debs.first());
+
+    // Every dependency names a package, and at least one of each set of
+    // alternatives is installed here, where the program runs.
+    const Result depends
+        = Command(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")});
+    QCOMPARE(depends.exitCode, 0);
+    QStringList names;
+    for (const QString& clause : depends.output.trimmed().split(QLatin1Char(','))) {
+        bool satisfied = false;
+        for (const QString& alternative : clause.split(QLatin1Char('|'))) {
+            const QString name = alternative.trimmed().section(QLatin1Char(' '), 0, 0);
+            names.append(name);
+            const Result status = Command(QStringLiteral("dpkg-query"),
+                {QStringLiteral("--show"), QStringLiteral("--showformat=${Status}"), name});
+            satisfied = satisfied || status.output.endsWith(QStringLiteral("ok installed"));
+        }
+        QVERIFY2(satisfied, qPrintable(QStringLiteral("nothing installed provides ") + clause.trimmed()));
+    }
+    // Found by dpkg-shlibdeps from the executable, and those it cannot see:
+    // the libraries loaded at start-up and the toolkit's X11 plugin.
+    for (const char* package :
+        {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libgl1", "libglu1-mesa", "qt6-qpa-plugins"})
+        QVERIFY2(names.contains(QLatin1String(package)), package);
+
+    // The package holds what the installation makes, under /usr.
+    QTemporaryDir unpacked;
+    const Result extract
+        = Command(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), deb, unpacked.path()});
+    QVERIFY2(extract.exitCode == 0, qPrintable(extract.output));
+    QCOMPARE(FilesUnder(unpacked.filePath(QStringLiteral("usr"))), InstalledFiles());
+    QCOMPARE(FilesUnder(unpacked.path()).size(), InstalledFiles().size());
+
+    // The packaged program finds its libraries without the build tree.
+    const QString executable = unpacked.filePath(QStringLiteral("usr/bin/pyramid"));
+    const Result dynamic = Command(QStringLiteral("objdump"), {QStringLiteral("-p"), executable});
+    QCOMPARE(dynamic.exitCode, 0);
+    QVERIFY2(!dynamic.output.contains(QStringLiteral("RUNPATH"))
+            && !dynamic.output.contains(QStringLiteral("RPATH")),
+        "the packaged program carries a library search path");
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("No X display to start the packaged program on.");
+    RunningProgram program(executable);
+    QVERIFY2(program.MainWindow() != 0, "the packaged program's window did not appear");
+}
+
+// The README's picture can be made again, and shows the animation running.
+void InstallTest::readmePicture()
+{
+    RequireTool("xvfb-run");
+    RequireTool("import");
+    QTemporaryDir output;
+    const QString picture = output.filePath(QStringLiteral("screenshot.png"));
+    QProcess script;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PYRAMID_EXECUTABLE"), QStringLiteral(PYRAMID_EXECUTABLE));
+    script.setProcessEnvironment(environment);
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral(PYRAMID_SOURCE_DIR "/scripts/screenshot.sh"), {picture});
+    QVERIFY(script.waitForFinished(60000));
+    QVERIFY2(script.exitCode() == 0, script.readAll().constData());
+
+    const QImage image(picture);
+    QCOMPARE(image.size(), QSize(687, 491));
+    // Inside the drawing area: mostly the light green background, and the
+    // pyramid's faces, which only a pressed button brings.
+    int background = 0;
+    int faces = 0;
+    for (int y = 8; y < 8 + 466; ++y) {
+        for (int x = 16; x < 16 + 558; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const auto near = [&pixel](int red, int green, int blue) {
+                return std::abs(pixel.red() - red) <= 2 && std::abs(pixel.green() - green) <= 2
+                    && std::abs(pixel.blue() - blue) <= 2;
+            };
+            if (near(153, 250, 153))
+                ++background;
+            else if (near(133, 112, 255) || near(255, 214, 0) || near(240, 128, 128) || near(0, 255, 0)
+                || near(255, 130, 71))
+                ++faces;
+        }
+    }
+    const int area = 558 * 466;
+    QVERIFY2(background > area / 2, qPrintable(QString::number(background)));
+    QVERIFY2(faces > area / 20, qPrintable(QString::number(faces)));
+}
+
+QTEST_GUILESS_MAIN(InstallTest)
+#include "install_test.moc"

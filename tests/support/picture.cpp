@@ -1,0 +1,47 @@
+#include "tests/support/picture.h"
+
+#include "tests/support/screen.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+QStringList PictureDifferences(
+    const QWidget& area, const std::vector<PyramidModel::ProjectedFace>& faces, double tolerance)
+{
+    const QImage picture = GrabScreen(area);
+    QStringList differences;
+    int checked = 0;
+    for (int y = 1; y < picture.height(); y += 7) {
+        for (int x = 1; x < picture.width(); x += 7) {
+            const auto expected = PyramidModel::ExpectedColourAt(faces, QPointF(x + 0.5, y + 0.5), 2.0);
+            if (!expected)
+                continue;
+            ++checked;
+            const QColor actual = picture.pixelColor(x, y);
+            if (!expected->ShownBy(actual, tolerance) && differences.size() < 5)
+                differences << QStringLiteral("at (%1, %2): (%3, %4, %5), expected %6")
+                                   .arg(x)
+                                   .arg(y)
+                                   .arg(actual.red())
+                                   .arg(actual.green())
+                                   .arg(actual.blue())
+                                   .arg(expected->Describe());
+        }
+    }
+    if (checked < 1000)
+        differences << QStringLiteral("only %1 points could be checked").arg(checked);
+    return differences;
+}
+
+QStringList WaitForPicture(
+    const QWidget& area, const std::vector<PyramidModel::ProjectedFace>& faces, double tolerance)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QStringList differences = PictureDifferences(area, faces, tolerance);
+    while (!differences.isEmpty() && waited.elapsed() < 2000) {
+        QTest::qWait(20);
+        differences = PictureDifferences(area, faces, tolerance);
+    }
+    return differences;
+}

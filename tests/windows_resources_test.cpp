@@ -1,0 +1,217 @@
+// The Windows resources, compiled here with the MinGW resource compiler and
+// read back: the icon group MAINICON with its six images, and the manifest.
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+#include <QtEndian>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
+
+namespace {
+
+constexpr int ResourceIcon = 3;
+constexpr int ResourceGroupIcon = 14;
+constexpr int ResourceManifest = 24;
+
+// A resource's type or name: a number, or a name.
+struct Id {
+    int number = -1;
+    QString name;
+    bool operator<(const Id& other) const
+    {
+        return std::tie(number, name) < std::tie(other.number, other.name);
+    }
+};
+
+using Resources = std::map<std::pair<Id, Id>, QByteArray>;
+
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes)
+        : FBytes(bytes)
+    {
+    }
+    bool AtEnd() const { return FAt >= FBytes.size(); }
+    bool Has(qsizetype count) const { return FAt + count <= FBytes.size(); }
+    quint16 Word() { return Take<quint16>(); }
+    quint32 DoubleWord() { return Take<quint32>(); }
+    QByteArray Bytes(qsizetype count)
+    {
+        const QByteArray taken = FBytes.mid(FAt, count);
+        FAt += count;
+        return taken;
+    }
+    Id ReadId()
+    {
+        if (Has(2) && qFromLittleEndian<quint16>(FBytes.constData() + FAt) == 0xFFFF) {
+            Word();
+            return {Word(), {}};
+        }
+        Id id;
+        while (Has(2)) {
+            const quint16 unit = Word();
+            if (unit == 0)
+                break;
+            id.name.append(QChar(unit));
+        }
+        return id;
+    }
+    void Align() { FAt = (FAt + 3) & ~qsizetype(3); }
+
+private:
+    template <typename T> T Take()
+    {
+        if (!Has(qsizetype(sizeof(T)))) {
+            FAt = FBytes.size() + 1;
+            return 0;
+        }
+        const T value = qFromLittleEndian<T>(FBytes.constData() + FAt);
+        FAt += qsizetype(sizeof(T));
+        return value;
+    }
+
+    QByteArray FBytes;
+    qsizetype FAt = 0;
+};
+
+// The resources of a compiled .res file, by type and name.
+std::optional<Resources> ReadResources(const QByteArray& file)
+{
+    Resources resources;
+    Reader reader(file);
+    while (!reader.AtEnd()) {
+        const quint32 dataSize = reader.DoubleWord();
+        reader.DoubleWord(); // header size
+        const Id type = reader.ReadId();
+        const Id name = reader.ReadId();
+        reader.Align();
+        reader.DoubleWord(); // data version
+        reader.Word(); // memory flags
+        reader.Word(); // language
+        reader.DoubleWord(); // version
+        reader.DoubleWord(); // characteristics
+        if (!reader.Has(dataSize))
+            return std::nullopt;
+        const QByteArray data = reader.Bytes(dataSize);
+        reader.Align();
+        if (dataSize > 0)
+            resources[{type, name}] = data;
+    }
+    return resources;
+}
+
+} // namespace
+
+class WindowsResourcesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void mainIcon();
+    void manifest();
+
+private:
+    Resources FResources;
+};
+
+void WindowsResourcesTest::initTestCase()
+{
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("x86_64-w64-mingw32-windres"));
+    if (compiler.isEmpty())
+        QFAIL("x86_64-w64-mingw32-windres is not installed; scripts/setup.sh installs it");
+    QTemporaryDir output;
+    const QString res = output.filePath(QStringLiteral("pyramid.res"));
+    // The host's preprocessor stands in for MinGW's, which a Linux machine
+    // does not need.
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(compiler,
+        {QStringLiteral("--preprocessor=cpp"), QStringLiteral("-I"), QStringLiteral(PYRAMID_SOURCE_DIR),
+            QStringLiteral("-O"), QStringLiteral("res"), QStringLiteral("-o"), res,
+            QStringLiteral(PYRAMID_SOURCE_DIR "/app/pyramid.rc")});
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitCode() == 0, process.readAll().constData());
+
+    QFile file(res);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto resources = ReadResources(file.readAll());
+    QVERIFY2(resources.has_value(), "the compiled resources do not parse");
+    FResources = *resources;
+}
+
+void WindowsResourcesTest::mainIcon()
+{
+    const auto group = FResources.find({Id {ResourceGroupIcon, {}}, Id {-1, QStringLiteral("MAINICON")}});
+    QVERIFY2(group != FResources.end(), "no icon group named MAINICON");
+
+    Reader reader(group->second);
+    QCOMPARE(reader.Word(), 0); // reserved
+    QCOMPARE(reader.Word(), 1); // icons, not cursors
+    const int count = reader.Word();
+    QList<int> sizes;
+    for (int i = 0; i < count; ++i) {
+        const int width = reader.Bytes(1).at(0) & 0xFF;
+        const int height = reader.Bytes(1).at(0) & 0xFF;
+        reader.Bytes(2); // colour count, reserved
+        reader.Word(); // planes
+        const int bitsPerPixel = reader.Word();
+        const quint32 bytes = reader.DoubleWord();
+        const int image = reader.Word();
+        QCOMPARE(width, height);
+        QCOMPARE(bitsPerPixel, 32);
+        const auto found = FResources.find({Id {ResourceIcon, {}}, Id {image, {}}});
+        QVERIFY2(found != FResources.end(), "an image of the group is missing");
+        QCOMPARE(quint32(found->second.size()), bytes);
+        // 0 stands for 256 in the group's one-byte sizes.
+        sizes.append(width == 0 ? 256 : width);
+    }
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    QCOMPARE(sizes, QList<int>({256, 128, 64, 48, 32, 16}));
+}
+
+void WindowsResourcesTest::manifest()
+{
+    const auto found = FResources.find({Id {ResourceManifest, {}}, Id {1, {}}});
+    QVERIFY2(found != FResources.end(), "no application manifest (resource 1 of type 24)");
+    const QByteArray& xml = found->second;
+
+    QXmlStreamReader wellFormed(xml);
+    while (!wellFormed.atEnd())
+        wellFormed.readNext();
+    QVERIFY2(!wellFormed.hasError(), qPrintable(wellFormed.errorString()));
+
+    // The dependency's identity is the second assemblyIdentity; the first is
+    // the program's own.
+    QXmlStreamReader reader(xml);
+    QStringList identities;
+    QString executionLevel;
+    QString uiAccess;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() == QStringLiteral("assemblyIdentity"))
+            identities << attributes.value(QStringLiteral("name")).toString() + QLatin1Char(' ')
+                    + attributes.value(QStringLiteral("version")).toString() + QLatin1Char(' ')
+                    + attributes.value(QStringLiteral("publicKeyToken")).toString();
+        if (reader.name() == QStringLiteral("requestedExecutionLevel")) {
+            executionLevel = attributes.value(QStringLiteral("level")).toString();
+            uiAccess = attributes.value(QStringLiteral("uiAccess")).toString();
+        }
+    }
+    QVERIFY2(
+        identities.contains(QStringLiteral("Microsoft.Windows.Common-Controls 6.0.0.0 6595b64144ccf1df")),
+        qPrintable(identities.join(QStringLiteral("; "))));
+    QCOMPARE(executionLevel, QStringLiteral("asInvoker"));
+    QCOMPARE(uiAccess, QStringLiteral("false"));
+}
+
+QTEST_GUILESS_MAIN(WindowsResourcesTest)
+#include "windows_resources_test.moc"
