@@ -55,7 +55,7 @@ QString LibraryFile(const char* name, const char* function)
     if (!library.load())
         return {};
     Dl_info info {};
-    const auto address = reinterpret_cast<void*>(library.resolve(function));
+    auto* const address = reinterpret_cast<void*>(library.resolve(function));
     if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fname == nullptr)
         return {};
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath();

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -34,8 +35,8 @@ using Resources = std::map<std::pair<Id, Id>, QByteArray>;
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes)
-        : FBytes(bytes)
+    explicit Reader(QByteArray bytes)
+        : FBytes(std::move(bytes))
     {
     }
     bool AtEnd() const { return FAt >= FBytes.size(); }
@@ -44,7 +45,7 @@ public:
     quint32 DoubleWord() { return Take<quint32>(); }
     QByteArray Bytes(qsizetype count)
     {
-        const QByteArray taken = FBytes.mid(FAt, count);
+        QByteArray taken = FBytes.mid(FAt, count);
         FAt += count;
         return taken;
     }
