@@ -856,8 +856,7 @@ void Probe::RunStorm()
     const int failedBefore = FFailed;
     const size_t framesBefore = FFrames.size();
     Pump(3.0);
-    for (size_t i = framesBefore; i < FFrames.size(); ++i)
-        std::printf("resizes %d\n", FOptions.resizes);
+    std::printf("resizes %d\n", FOptions.resizes);
     std::printf("minimise_cycles %d\n", cycles);
     std::printf("minimised_seen %d\n", minimisedSeen);
     std::printf("final_size %dx%d\n", FWidth, FHeight);
