@@ -12,6 +12,8 @@ class TForm1;
 // The main window: the drawing area, the button that starts the animation,
 // the timer that drives it, and the pose of the pyramid.
 class TForm1 : public TForm {
+    Q_OBJECT
+
 public:
     TForm1();
     ~TForm1() override;

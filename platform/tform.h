@@ -7,6 +7,8 @@
 // A top-level window built from its layout. Its size is that of its client
 // area, and its controls keep their designed places when it is resized.
 class TForm : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TForm(QWidget* parent = nullptr);
 

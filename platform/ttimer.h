@@ -13,6 +13,8 @@
 // loop of the thread the timer lives in; ticks that fall due while a handler
 // runs are not made up.
 class TTimer : public QObject {
+    Q_OBJECT
+
 public:
     // A new timer is enabled with a 1000 ms period and no handler.
     explicit TTimer(QObject* owner = nullptr);
