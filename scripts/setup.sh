@@ -1,6 +1,9 @@
 #!/bin/sh
 # Installs what building, running and testing pyramid needs on Debian or
-# Ubuntu, skipping what is already there. Uses sudo when not run as root.
+# Ubuntu, and any further packages named as arguments, skipping what is
+# already there. Uses sudo when not run as root.
+#
+#   scripts/setup.sh [PACKAGE...]
 set -eu
 
 packages="
@@ -14,7 +17,7 @@ packages="
 "
 
 missing=""
-for package in $packages; do
+for package in $packages "$@"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     case "$status" in
         *"ok installed") ;;
