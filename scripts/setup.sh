@@ -12,7 +12,7 @@ packages="
   libgl1 libglx-mesa0 libgl1-mesa-dri libglu1-mesa
   fonts-dejavu-core
   xvfb xauth xdotool x11-utils libxcb1-dev
-  librsvg2-bin icoutils imagemagick desktop-file-utils dpkg-dev binutils
+  librsvg2-bin icoutils imagemagick desktop-file-utils dpkg-dev file binutils
   binutils-mingw-w64-x86-64
 "
 
