@@ -19,3 +19,12 @@ export QT_QPA_PLATFORM=xcb
 xvfb() {
     xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$@"
 }
+
+# Succeeds when the program's log (the first argument) is empty; otherwise
+# shows it, after the second argument as a prefix if one is given.
+printed_nothing() {
+    [ -s "$1" ] || return 0
+    echo "${2:+$2: }the program printed:"
+    cat "$1"
+    return 1
+}

@@ -20,11 +20,7 @@ while [ "$i" -le "$runs" ]; do
         /usr/bin/time -f "%M" -o "$out/time.$i" "$program" >"$out/run.$i" \
         || { echo "run $i failed:"; cat "$out/run.$i" "$out/program.$i.log"; exit 1; }
     echo "time_max_rss_kib $(tail -n 1 "$out/time.$i")" >>"$out/run.$i"
-    if [ -s "$out/program.$i.log" ]; then
-        echo "run $i: the program printed:"
-        cat "$out/program.$i.log"
-        exit 1
-    fi
+    printed_nothing "$out/program.$i.log" "run $i" || exit 1
     i=$((i + 1))
 done
 

@@ -19,11 +19,7 @@ status=0
 xvfb "$probe" soak --seconds "$seconds" --log "$out/program.log" -- "$program" | tee "$out/probe.txt" \
     || status=1
 [ -s "$out/probe.txt" ] || status=1
-if [ -s "$out/program.log" ]; then
-    echo "the program printed:"
-    cat "$out/program.log"
-    status=1
-fi
+printed_nothing "$out/program.log" || status=1
 growth=$(sed -n 's/^rss_growth_after_60s_kib //p' "$out/probe.txt")
 frames=$(sed -n 's/^frames //p' "$out/probe.txt")
 exit_status=$(sed -n 's/^exit_status //p' "$out/probe.txt")

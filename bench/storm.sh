@@ -28,11 +28,7 @@ SESSION
 status=0
 xvfb sh "$out/session.sh" || status=$?
 cat "$out/probe.txt"
-if [ -s "$out/program.log" ]; then
-    echo "the program printed:"
-    cat "$out/program.log"
-    status=1
-fi
+printed_nothing "$out/program.log" || status=1
 failed=$(sed -n 's/^frames_failed //p' "$out/probe.txt")
 # The probe watches for 3 s after the storm: about 30 frames are due.
 after=$(sed -n 's/^frames_after_storm //p' "$out/probe.txt")
