@@ -9,9 +9,8 @@
 #include "mainwindow/unit1.h"
 #include "platform/gl_binding.h"
 #include "platform/tapplication.h"
+#include "tests/support/dialog_answerer.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
@@ -41,16 +40,8 @@ int main(int argc, char** argv)
     }
     TApplication application(1, argv);
 
-    QTimer answerer;
-    answerer.setInterval(20);
-    QObject::connect(&answerer, &QTimer::timeout, [answerOk] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
-            return;
-        Say("dialog", box->text());
-        box->button(answerOk ? QMessageBox::Ok : QMessageBox::Cancel)->click();
-    });
-    answerer.start();
+    DialogAnswerer answerer(answerOk ? QMessageBox::Ok : QMessageBox::Cancel);
+    answerer.OnDialog = [](const QString& text) { Say("dialog", text); };
     application.CreateForm(Form1);
 
     QElapsedTimer sincePress;

@@ -3,58 +3,14 @@
 
 #include "platform/tapplication.h"
 #include "platform/ttimer.h"
+#include "tests/support/dialog_answerer.h"
 
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <stdexcept>
 
 namespace {
-
-// Watches for the application's error dialog and answers it once it has been
-// up for a while, long enough for more errors to try to stack on top.
-class DialogAnswerer : public QObject {
-public:
-    explicit DialogAnswerer(QMessageBox::StandardButton answer)
-        : FAnswer(answer)
-    {
-        FPoll.setInterval(20);
-        connect(&FPoll, &QTimer::timeout, this, [this] { Poll(); });
-        FPoll.start();
-    }
-
-    int dialogsSeen = 0; // the most open at once
-    QString text;
-    bool answered = false;
-
-private:
-    void Poll()
-    {
-        const auto boxes = QApplication::topLevelWidgets();
-        int open = 0;
-        QMessageBox* shown = nullptr;
-        for (QWidget* widget : boxes) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
-                ++open;
-                shown = box;
-            }
-        }
-        dialogsSeen = std::max(dialogsSeen, open);
-        if (shown == nullptr || answered)
-            return;
-        if (++FPollsWhileShown < 15)
-            return;
-        text = shown->text();
-        answered = true;
-        shown->button(FAnswer)->click();
-    }
-
-    QMessageBox::StandardButton FAnswer;
-    QTimer FPoll;
-    int FPollsWhileShown = 0;
-};
 
 const QString Failure = QStringLiteral("The frame could not be drawn");
 
@@ -74,33 +30,40 @@ private slots:
 
     void okGoesOn()
     {
-        DialogAnswerer answerer(QMessageBox::Ok);
+        DialogAnswerer answerer(QMessageBox::Ok, 15);
         int ticksAfterAnswer = 0;
         TTimer timer;
         timer.SetInterval(50);
         timer.SetOnTimer([&](QObject*) {
-            if (answerer.answered && ++ticksAfterAnswer == 3)
+            if (!answerer.texts.isEmpty() && ++ticksAfterAnswer == 3)
                 FForm->close();
-            if (!answerer.answered)
+            if (answerer.texts.isEmpty())
                 throw std::runtime_error(Failure.toStdString());
         });
 
         QCOMPARE(Application->Run(), 0);
-        QCOMPARE(answerer.text, Failure);
-        QCOMPARE(answerer.dialogsSeen, 1);
+        QCOMPARE(answerer.texts, QStringList {Failure});
+        QCOMPARE(answerer.mostOpenAtOnce, 1);
         QCOMPARE(ticksAfterAnswer, 3);
     }
 
     void cancelEnds()
     {
-        DialogAnswerer answerer(QMessageBox::Cancel);
+        DialogAnswerer answerer(QMessageBox::Cancel, 15);
+        // Two timers that fail on every tick: the toolkit never re-enters one
+        // timer's handler, but the second one's errors come while the first
+        // one's dialog is open.
+        const auto fail = [](QObject*) { throw std::runtime_error(Failure.toStdString()); };
         TTimer timer;
         timer.SetInterval(50);
-        timer.SetOnTimer([](QObject*) { throw std::runtime_error(Failure.toStdString()); });
+        timer.SetOnTimer(fail);
+        TTimer other;
+        other.SetInterval(70);
+        other.SetOnTimer(fail);
 
         QCOMPARE(Application->Run(), 1);
-        QCOMPARE(answerer.text, Failure);
-        QCOMPARE(answerer.dialogsSeen, 1);
+        QCOMPARE(answerer.texts, QStringList {Failure});
+        QCOMPARE(answerer.mostOpenAtOnce, 1);
     }
 };
 

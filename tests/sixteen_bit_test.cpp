@@ -7,17 +7,15 @@
 #include "mainwindow/unit1.h"
 #include "platform/gl_binding.h"
 #include "platform/tapplication.h"
+#include "tests/support/dialog_answerer.h"
 #include "tests/support/picture.h"
 #include "tests/support/pyramid_model.h"
 #include "tests/support/screen.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <cmath>
@@ -37,18 +35,11 @@ private slots:
     void initTestCase()
     {
         // An error raised while the window is made would wait in its dialog.
-        QString error;
-        QTimer answerer;
-        connect(&answerer, &QTimer::timeout, [&error] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                error = box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        answerer.start(20);
-        Application->CreateForm(Form1);
-        answerer.stop();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        {
+            DialogAnswerer answerer(QMessageBox::Ok);
+            Application->CreateForm(Form1);
+            QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+        }
         QVERIFY(Form1 != nullptr);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
