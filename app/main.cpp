@@ -2,7 +2,6 @@
 #include "platform/gl_binding.h"
 #include "platform/tapplication.h"
 
-#include <cstdio>
 #include <exception>
 
 int main(int argc, char** argv)
@@ -10,7 +9,7 @@ int main(int argc, char** argv)
     try {
         LoadGLBinding();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        ReportStartupFailure(error);
         return 1;
     }
 

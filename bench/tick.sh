@@ -1,9 +1,10 @@
 #!/bin/sh
 # What one steady animation tick does on the GUI thread, counted by valgrind's
 # callgrind: the program runs under it, presses its button through the probe,
-# and callgrind keeps one record per tick (collecting inside TTimer's tick
-# only). The 20th tick is read: instructions, the program's own functions it
-# ran, and every allocation made, by the library that asked for it. Fails if
+# and callgrind keeps one record per tick (collecting inside the system
+# timer's tick event only). The 20th tick is read: instructions, the
+# program's own functions it ran, and every allocation made, by the library
+# that asked for it. Fails if
 # the program or Qt allocates, logs, makes a context current or sets the
 # viewport during the tick. (Instruction counts do not depend on the load of
 # the machine.)
@@ -16,7 +17,8 @@ cd "$(dirname "$0")/.."
 out=$(mktemp -d)
 xvfb "$probe" soak --seconds 20 --log "$out/valgrind.log" -- \
     valgrind --tool=callgrind --callgrind-out-file="$out/tick" \
-    '--toggle-collect=TTimer::timerEvent(QTimerEvent*)' '--dump-after=TTimer::timerEvent(QTimerEvent*)' \
+    '--toggle-collect=*QtSystemTimer::timerEvent(QTimerEvent*)' \
+    '--dump-after=*QtSystemTimer::timerEvent(QTimerEvent*)' \
     "$program" >"$out/probe.txt"
 dump="$out/tick.20"
 [ -f "$dump" ] || { echo "tick: fewer than 20 ticks were recorded"; cat "$out/probe.txt"; exit 1; }

@@ -1,54 +1,43 @@
 #include "mainwindow/unit1.h"
 
-// The generated layout code names its window parameter after the global Form1.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-#endif
-#include "ui_unit1.h"
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 #include "platform/gl_binding.h"
 #include "render/pyramid_frame.h"
 
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1()
-    : FLayout(std::make_unique<Ui::TForm1>())
 {
-    FLayout->setupUi(this);
-    Button1 = FLayout->Button1;
-    OpenGLControl1 = FLayout->OpenGLControl1;
-    Timer1 = new TTimer(this);
+    ReadLayout(Unit1Layout, [this] {
+        OpenGLControl1 = FindComponent<TOpenGLControl>("OpenGLControl1");
+        Button1 = FindComponent<TButton>("Button1");
+        Timer1 = FindComponent<TTimer>("Timer1");
 
-    // The layout's timer keeps its defaults (on, 1000 ms) and starts once
-    // its handler is bound; FormCreate stops it before the event loop runs.
-    Timer1->BeginLoading();
-    Timer1->SetOnTimer([this](QObject* sender) { Timer1Timer(sender); });
-    Timer1->Loaded();
-
-    OnCreate = [this](QObject* sender) { FormCreate(sender); };
-    Button1->OnClick = [this](QObject* sender) { Button1Click(sender); };
+        OnCreate = [this](TObject* sender) { FormCreate(sender); };
+        Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+        Timer1->SetOnTimer([this](TObject* sender) { Timer1Timer(sender); });
+    });
+    // Reading the layout has started the timer with its defaults (on,
+    // 1000 ms); FormCreate stops it before the event loop ever runs.
 }
 
-TForm1::~TForm1() = default;
-
-void TForm1::FormCreate(QObject*)
+void TForm1::FormCreate(TObject*)
 {
     Timer1->SetEnabled(false);
     Timer1->SetInterval(100);
     Speed = 1.0;
 }
 
-void TForm1::Button1Click(QObject*)
+void TForm1::Button1Click(TObject*)
 {
     Timer1->SetEnabled(true);
 }
 
-void TForm1::Timer1Timer(QObject*)
+void TForm1::Timer1Timer(TObject*)
 {
-    const double aspect = static_cast<double>(width()) / static_cast<double>(height());
+    // The aspect ratio is the whole window's client area, not the drawing
+    // area's own: resizing the window stretches the picture on purpose,
+    // while the drawing area and its viewport keep their size.
+    const double aspect = static_cast<double>(Width()) / static_cast<double>(Height());
     DrawPyramidFrame(GL, Angle, AxisX, AxisY, aspect);
     AdvancePose(Angle, AxisX, AxisY, Speed);
     OpenGLControl1->SwapBuffers();

@@ -1,26 +1,20 @@
 #pragma once
 
+#include "platform/layout.h"
 #include "platform/tbutton.h"
 #include "platform/tform.h"
 #include "platform/topenglcontrol.h"
 #include "platform/ttimer.h"
 
-namespace Ui {
-class TForm1;
-}
-
 // The main window: the drawing area, the button that starts the animation,
 // the timer that drives it, and the pose of the pyramid.
 class TForm1 : public TForm {
-    Q_OBJECT
-
 public:
     TForm1();
-    ~TForm1() override;
 
-    TButton* Button1;
-    TOpenGLControl* OpenGLControl1;
-    TTimer* Timer1;
+    TButton* Button1 = nullptr;
+    TOpenGLControl* OpenGLControl1 = nullptr;
+    TTimer* Timer1 = nullptr;
 
     // The animation state.
     float Angle = 0.0f; // degrees
@@ -28,12 +22,12 @@ public:
     float AxisY = 0.0f;
     double Speed = 0.0; // factor applied to every per-tick increment
 
-    void FormCreate(QObject* Sender);
-    void Button1Click(QObject* Sender);
-    void Timer1Timer(QObject* Sender);
-
-private:
-    std::unique_ptr<Ui::TForm1> FLayout;
+    void FormCreate(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
 };
 
 extern TForm1* Form1;
+
+// The layout Form1 is built from (unit1_layout.cpp).
+extern const TFormLayout Unit1Layout;

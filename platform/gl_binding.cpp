@@ -1,6 +1,6 @@
 #include "platform/gl_binding.h"
 
-#include <QLibrary>
+#include "platform/native.h"
 
 #include <cfenv>
 #include <stdexcept>
@@ -39,25 +39,30 @@ void MaskFloatingPointExceptions()
 
 namespace {
 
-void Open(QLibrary& library, const std::string& failure)
+// Loads a library into held, once. It stays loaded for the rest of the
+// process's life: OpenGL is in use until the very end.
+Native::Library& Open(Native::Library*& held, const char* name, const std::string& failure)
 {
-    if (!library.load())
+    if (held == nullptr)
+        held = Native::OpenLibrary(name).release();
+    if (held == nullptr)
         throw std::runtime_error(failure);
+    return *held;
 }
 
 template <typename Function>
-void Resolve(QLibrary& library, const char* name, Function& slot, const std::string& failure)
+void Resolve(Native::Library& library, const char* name, Function& slot, const std::string& failure)
 {
-    slot = reinterpret_cast<Function>(library.resolve(name));
+    slot = reinterpret_cast<Function>(library.Symbol(name));
     if (slot == nullptr)
         throw std::runtime_error(failure);
 }
 
 void LoadOpenGL(GLFunctions& gl)
 {
-    static QLibrary library(QString::fromLatin1(OpenGLLibraryName));
     const std::string failure = std::string("Could not load OpenGL from ") + OpenGLLibraryName;
-    Open(library, failure);
+    static Native::Library* held = nullptr;
+    Native::Library& library = Open(held, OpenGLLibraryName, failure);
     Resolve(library, "glClearColor", gl.glClearColor, failure);
     Resolve(library, "glClear", gl.glClear, failure);
     Resolve(library, "glEnable", gl.glEnable, failure);
@@ -74,9 +79,9 @@ void LoadOpenGL(GLFunctions& gl)
 
 void LoadGLU(GLFunctions& gl)
 {
-    static QLibrary library(QString::fromLatin1(GLULibraryName));
     const std::string failure = std::string("Could not load library: ") + GLULibraryName;
-    Open(library, failure);
+    static Native::Library* held = nullptr;
+    Native::Library& library = Open(held, GLULibraryName, failure);
     Resolve(library, "gluPerspective", gl.gluPerspective, failure);
 }
 

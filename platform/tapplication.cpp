@@ -1,98 +1,20 @@
 #include "platform/tapplication.h"
 
-#include <QDir>
-#include <QIcon>
-#include <QMessageBox>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
+#include "platform/native.h"
 
 TApplication* Application = nullptr;
 
-namespace {
-
-struct HeldMessage {
-    QtMsgType type;
-    std::string category;
-    QString text;
-};
-
-// The one line printed when the toolkit cannot reach a window system, for
-// the values of DISPLAY and WAYLAND_DISPLAY (null when unset).
-std::string NoDisplayMessage(const char* display, const char* waylandDisplay)
-{
-    const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
-    if (!set(display) && !set(waylandDisplay))
-        return "Could not open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    std::string names;
-    if (set(display))
-        names = display;
-    if (set(waylandDisplay))
-        names += (names.empty() ? "" : " or ") + std::string(waylandDisplay);
-    return "Could not open the display " + names;
-}
-
-QtMessageHandler PreviousHandler = nullptr;
-std::vector<HeldMessage> HeldMessages;
-
-void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type == QtFatalMsg) {
-        // The only fatal error while the toolkit starts is that it found no
-        // window system to talk to. Whatever it said before that is noise.
-        const std::string line = NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
-        std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
-    HeldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
-}
-
-} // namespace
-
-TApplication::StartupGuard::StartupGuard()
-{
-    HeldMessages.clear();
-    PreviousHandler = qInstallMessageHandler(HoldStartupMessage);
-}
-
-void TApplication::StartupGuard::Release()
-{
-    qInstallMessageHandler(PreviousHandler);
-    for (const HeldMessage& message : HeldMessages) {
-        const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
-        qt_message_output(message.type, context, message.text);
-    }
-    HeldMessages.clear();
-}
-
 TApplication::TApplication(int argc, char** argv)
-    : FArgv {argc > 0 ? argv[0] : nullptr, nullptr}
-    , FApplication(FArgc, FArgv)
+    : FHandle(Native::CreateApplication(argc, argv))
 {
-    FStartupGuard.Release();
-    // The main form alone decides when the program ends (see TForm).
-    QApplication::setQuitOnLastWindowClosed(false);
-    LoadIcon();
+    SetErrorSink([this](const std::exception& error) { HandleException(error); });
     Application = this;
-}
-
-void TApplication::LoadIcon()
-{
-    // One image per size, all offered to the window system.
-    const QDir images(QStringLiteral(":/MAINICON"));
-    QIcon icon;
-    for (const QString& name : images.entryList(QDir::Files))
-        icon.addFile(images.filePath(name));
-    if (!icon.isNull())
-        QApplication::setWindowIcon(icon);
 }
 
 TApplication::~TApplication()
 {
-    // Forms go first, while the toolkit they live in still exists.
+    SetErrorSink(nullptr);
+    // Forms go first, while the window system they live in is still there.
     FForms.clear();
     Application = nullptr;
 }
@@ -101,8 +23,10 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form)
 {
     TForm* adopted = form.get();
     FForms.push_back(std::move(form));
-    if (FMainForm == nullptr)
+    if (FMainForm == nullptr) {
         FMainForm = adopted;
+        adopted->SetOnClosed([this] { Terminate(0); });
+    }
     try {
         adopted->CreateHandle();
     } catch (const std::exception& error) {
@@ -116,8 +40,8 @@ int TApplication::Run()
         return FExitCode;
     if (FMainForm == nullptr)
         return 1;
-    FMainForm->show();
-    const int status = QApplication::exec();
+    FMainForm->Show();
+    const int status = FHandle->Run();
     return FTerminated ? FExitCode : status;
 }
 
@@ -127,7 +51,7 @@ void TApplication::Terminate(int exitCode)
         return;
     FTerminated = true;
     FExitCode = exitCode;
-    QCoreApplication::exit(exitCode);
+    FHandle->Quit(exitCode);
 }
 
 void TApplication::HandleException(const std::exception& error)
@@ -135,25 +59,14 @@ void TApplication::HandleException(const std::exception& error)
     if (FShowingException)
         return;
     FShowingException = true;
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), QString::fromUtf8(error.what()),
-        QMessageBox::Ok | QMessageBox::Cancel, FMainForm);
-    box.setInformativeText(QStringLiteral("Press OK to ignore the error and go on, "
-                                          "or Cancel to end the program."));
-    const int answer = box.exec();
+    const bool goOn = FHandle->ShowError(FMainForm != nullptr ? FMainForm->Handle() : nullptr, error.what(),
+        "Press OK to ignore the error and go on, or Cancel to end the program.");
     FShowingException = false;
-    if (answer != QMessageBox::Ok)
+    if (!goOn)
         Terminate(1);
 }
 
-void DispatchEvent(const TNotifyEvent& handler, QObject* sender)
+void ReportStartupFailure(const std::exception& error)
 {
-    if (!handler)
-        return;
-    try {
-        handler(sender);
-    } catch (const std::exception& error) {
-        if (Application == nullptr)
-            throw;
-        Application->HandleException(error);
-    }
+    Native::ReportStartupFailure(error.what());
 }

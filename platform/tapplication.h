@@ -2,21 +2,21 @@
 
 #include "platform/tform.h"
 
-#include <QApplication>
-
 #include <exception>
 #include <memory>
 #include <vector>
+
+namespace Native {
+class Application;
+}
 
 // The application object: owns the forms and runs the event loop. An error
 // that escapes an event handler is shown to the user here.
 class TApplication {
 public:
-    // The program takes no arguments; only argv[0] is passed on to Qt. Sets
-    // the application icon from the images under the resource ":/MAINICON".
-    // When there is no window system to connect to, prints one line naming
-    // the display it tried ("Could not open the display :1") and ends the
-    // process with exit status 1.
+    // Connects to the window system and sets the application icon. When
+    // there is none to connect to, prints one line naming the display it
+    // tried and ends the process with exit status 1.
     TApplication(int argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -25,7 +25,8 @@ public:
     // Builds a form of class TFormClass from its layout, fires its OnCreate
     // and creates its window-system window, still hidden; reference points to
     // it from then on (null if it could not be built). The first form made
-    // becomes the main form. Errors are reported through HandleException().
+    // becomes the main form, and closing it ends the program. Errors are
+    // reported through HandleException().
     template <typename TFormClass> void CreateForm(TFormClass*& reference);
 
     // Shows the main form and runs the event loop until the main form is
@@ -43,23 +44,9 @@ public:
     TForm* MainForm() const { return FMainForm; }
 
 private:
-    // Holds back the toolkit's messages while it connects to the window
-    // system; if it cannot, the program ends with one line instead of an
-    // abort. Installed before the toolkit object is built.
-    class StartupGuard {
-    public:
-        StartupGuard();
-        // Puts the previous message handler back and passes on what was held.
-        void Release();
-    };
-
     void AdoptForm(std::unique_ptr<TForm> form);
-    void LoadIcon();
 
-    int FArgc = 1;
-    char* FArgv[2] = {};
-    StartupGuard FStartupGuard;
-    QApplication FApplication;
+    std::unique_ptr<Native::Application> FHandle;
     std::vector<std::unique_ptr<TForm>> FForms;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
@@ -84,3 +71,6 @@ template <typename TFormClass> void TApplication::CreateForm(TFormClass*& refere
     reference = form.get();
     AdoptForm(std::move(form));
 }
+
+// Tells the user why the program could not start, before any window exists.
+void ReportStartupFailure(const std::exception& error);

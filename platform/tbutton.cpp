@@ -1,7 +1,22 @@
 #include "platform/tbutton.h"
 
-TButton::TButton(QWidget* parent)
-    : QPushButton(parent)
+#include "platform/native.h"
+
+TButton::TButton(const TComponentLayout& layout)
+    : TComponent(layout.Name)
+    , FLayout(layout)
 {
-    connect(this, &QPushButton::clicked, this, [this] { DispatchEvent(OnClick, this); });
+}
+
+TButton::~TButton() = default;
+
+void TButton::Click()
+{
+    DispatchEvent(OnClick, this);
+}
+
+void TButton::CreateHandle(Native::Window& parent)
+{
+    if (!FHandle)
+        FHandle = Native::CreatePushButton(parent, FLayout, [this] { Click(); });
 }

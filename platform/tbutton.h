@@ -1,15 +1,33 @@
 #pragma once
 
-#include "platform/events.h"
+#include "platform/layout.h"
+#include "platform/tcomponent.h"
 
-#include <QPushButton>
+#include <memory>
 
-// A push button whose OnClick handler runs on every press, by mouse or key.
-class TButton : public QPushButton {
-    Q_OBJECT
+namespace Native {
+class Button;
+class Window;
+} // namespace Native
 
+// A push button whose OnClick handler runs on every press, by pointer or key.
+class TButton : public TComponent {
 public:
-    explicit TButton(QWidget* parent = nullptr);
+    explicit TButton(const TComponentLayout& layout);
+    ~TButton() override;
 
     TNotifyEvent OnClick;
+
+    // Presses the button from the program: OnClick runs as for a real press.
+    void Click();
+
+    const TComponentLayout& Layout() const { return FLayout; }
+
+    // Creates the button's window-system control in its form's window.
+    void CreateHandle(Native::Window& parent);
+    Native::Button* Handle() const { return FHandle.get(); }
+
+private:
+    TComponentLayout FLayout;
+    std::unique_ptr<Native::Button> FHandle;
 };

@@ -1,13 +1,52 @@
 #include "platform/tform.h"
 
-#include "platform/tapplication.h"
+#include "platform/native.h"
+#include "platform/tbutton.h"
 #include "platform/topenglcontrol.h"
+#include "platform/ttimer.h"
 
-#include <QCloseEvent>
+#include <exception>
+#include <stdexcept>
 
-TForm::TForm(QWidget* parent)
-    : QWidget(parent)
+namespace {
+
+// A form read from no layout at all: no caption, no controls.
+const TFormLayout EmptyLayout {};
+
+} // namespace
+
+TForm::TForm()
+    : FLayout(&EmptyLayout)
 {
+}
+
+TForm::~TForm()
+{
+    // The controls' windows go before the form's window that holds them.
+    FComponents.clear();
+    FHandle.reset();
+}
+
+void TForm::ReadLayout(const TFormLayout& layout, const std::function<void()>& bindFields)
+{
+    FLayout = &layout;
+    for (const TComponentLayout& component : layout.Components) {
+        switch (component.Kind) {
+        case TComponentKind::OpenGLControl:
+            FComponents.push_back(std::make_unique<TOpenGLControl>(component));
+            break;
+        case TComponentKind::Button:
+            FComponents.push_back(std::make_unique<TButton>(component));
+            break;
+        case TComponentKind::Timer:
+            FComponents.push_back(std::make_unique<TTimer>(component.Name));
+            break;
+        }
+        FComponents.back()->BeginLoading();
+    }
+    bindFields();
+    for (const std::unique_ptr<TComponent>& component : FComponents)
+        component->Loaded();
 }
 
 void TForm::DoCreate()
@@ -18,18 +57,56 @@ void TForm::DoCreate()
 
 void TForm::CreateHandle()
 {
-    const QVariant left = property("Left");
-    const QVariant top = property("Top");
-    if (left.isValid() && top.isValid())
-        move(left.toInt(), top.toInt());
-    winId();
-    for (TOpenGLControl* area : findChildren<TOpenGLControl*>())
-        area->CreateHandle();
+    if (FHandle)
+        return;
+    FHandle = Native::CreateFormWindow(*FLayout, [this] {
+        if (FOnClosed)
+            FOnClosed();
+    });
+    std::exception_ptr firstFailure;
+    for (const std::unique_ptr<TComponent>& component : FComponents) {
+        try {
+            if (auto* button = dynamic_cast<TButton*>(component.get()))
+                button->CreateHandle(*FHandle);
+            else if (auto* area = dynamic_cast<TOpenGLControl*>(component.get()))
+                area->CreateHandle(*FHandle);
+        } catch (const std::exception&) {
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+        }
+    }
+    if (firstFailure)
+        std::rethrow_exception(firstFailure);
 }
 
-void TForm::closeEvent(QCloseEvent* event)
+void TForm::Show()
 {
-    QWidget::closeEvent(event);
-    if (event->isAccepted() && Application != nullptr && Application->MainForm() == this)
-        Application->Terminate(0);
+    if (FHandle)
+        FHandle->Show();
+}
+
+bool TForm::Visible() const
+{
+    return FHandle && FHandle->Visible();
+}
+
+void TForm::Close()
+{
+    if (FHandle)
+        FHandle->Close();
+}
+
+int TForm::Width() const
+{
+    return FHandle ? FHandle->ClientSize().Width : FLayout->Bounds.Width;
+}
+
+int TForm::Height() const
+{
+    return FHandle ? FHandle->ClientSize().Height : FLayout->Bounds.Height;
+}
+
+std::string_view TForm::Caption() const
+{
+    return FLayout->Caption;
 }

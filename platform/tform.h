@@ -1,16 +1,24 @@
 #pragma once
 
-#include "platform/events.h"
+#include "platform/layout.h"
+#include "platform/tcomponent.h"
 
-#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
 
-// A top-level window built from its layout. Its size is that of its client
-// area, and its controls keep their designed places when it is resized.
-class TForm : public QWidget {
-    Q_OBJECT
+namespace Native {
+class Window;
+}
 
+// A top-level window built from its layout description. Its Width and
+// Height are those of its client area, and its controls keep their designed
+// places when it is resized.
+class TForm : public TComponent {
 public:
-    explicit TForm(QWidget* parent = nullptr);
+    TForm();
+    ~TForm() override;
 
     TNotifyEvent OnCreate;
 
@@ -18,11 +26,47 @@ public:
     // layout has been read, before any window-system window exists.
     void DoCreate();
 
-    // Creates the window-system windows of the form and its drawing areas,
-    // still hidden, at the position the layout gives ("Left", "Top").
+    // Creates the window-system windows of the form and its controls, still
+    // hidden, at the places the layout gives. A control that fails does not
+    // keep the others from being made; the first failure is thrown once
+    // all have been tried.
     void CreateHandle();
+    Native::Window* Handle() const { return FHandle.get(); }
+
+    // Shows the form's window once it exists.
+    void Show();
+    bool Visible() const;
+    // Closes the window, as its close button does.
+    void Close();
+
+    // The client area's size.
+    int Width() const;
+    int Height() const;
+
+    std::string_view Caption() const;
+
+    // The component of that name and class made from the layout, or null.
+    template <typename TClass> TClass* FindComponent(std::string_view name) const
+    {
+        for (const std::unique_ptr<TComponent>& component : FComponents)
+            if (component->Name() == name)
+                return dynamic_cast<TClass*>(component.get());
+        return nullptr;
+    }
+
+    // Called once the form's window has been closed. The application object
+    // sets it on its main form.
+    void SetOnClosed(std::function<void()> closed) { FOnClosed = std::move(closed); }
 
 protected:
-    // Closing the application's main form ends the program.
-    void closeEvent(QCloseEvent* event) override;
+    // Reads the layout: makes its components, owned by the form, then calls
+    // bindFields, in which the form takes its references to them and binds
+    // their events, and then lets the components act on their settings.
+    void ReadLayout(const TFormLayout& layout, const std::function<void()>& bindFields);
+
+private:
+    const TFormLayout* FLayout = nullptr;
+    std::vector<std::unique_ptr<TComponent>> FComponents;
+    std::unique_ptr<Native::Window> FHandle;
+    std::function<void()> FOnClosed;
 };

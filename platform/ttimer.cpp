@@ -1,15 +1,17 @@
 #include "platform/ttimer.h"
 
-#include <QAbstractEventDispatcher>
-#include <QTimerEvent>
+#include "platform/native.h"
 
 #include <stdexcept>
 #include <utility>
 
-TTimer::TTimer(QObject* owner)
-    : QObject(owner)
+TTimer::TTimer(std::string_view name)
+    : TComponent(name)
+    , FSystemTimer(Native::CreateSystemTimer([this] { Tick(); }))
 {
 }
+
+TTimer::~TTimer() = default;
 
 void TTimer::SetEnabled(bool value)
 {
@@ -33,43 +35,30 @@ void TTimer::SetOnTimer(TNotifyEvent handler)
     UpdateTimer();
 }
 
-void TTimer::BeginLoading()
-{
-    FLoading = true;
-}
-
 void TTimer::Loaded()
 {
-    FLoading = false;
+    TComponent::Loaded();
     UpdateTimer();
 }
 
 void TTimer::UpdateTimer()
 {
-    KillTimer();
-    if (!FEnabled || FInterval <= 0 || !FOnTimer || FLoading)
+    FSystemTimer->Stop();
+    FRunning = false;
+    if (!FEnabled || FInterval <= 0 || !FOnTimer || Loading())
         return;
-    // Without an event dispatcher in its thread nothing could deliver ticks.
-    if (QAbstractEventDispatcher::instance(thread()) != nullptr)
-        FTimerId = startTimer(FInterval, Qt::PreciseTimer);
-    if (FTimerId == 0)
+    if (!FSystemTimer->Start(FInterval))
         throw std::runtime_error("No timers available");
+    FRunning = true;
 }
 
-void TTimer::KillTimer()
+void TTimer::Tick()
 {
-    if (FTimerId == 0)
+    // A handler that waits in a dialog lets the event loop deliver more
+    // ticks; they are dropped, not run inside the one still running.
+    if (FInTick || !FEnabled || FInterval <= 0)
         return;
-    killTimer(FTimerId);
-    FTimerId = 0;
-}
-
-void TTimer::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() != FTimerId) {
-        QObject::timerEvent(event);
-        return;
-    }
-    if (FEnabled && FInterval > 0)
-        DispatchEvent(FOnTimer, this);
+    FInTick = true;
+    DispatchEvent(FOnTimer, this);
+    FInTick = false;
 }

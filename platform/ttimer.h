@@ -1,8 +1,12 @@
 #pragma once
 
-#include "platform/events.h"
+#include "platform/tcomponent.h"
 
-#include <QObject>
+#include <memory>
+
+namespace Native {
+class SystemTimer;
+}
 
 // A timer component: ticks every Interval milliseconds while Enabled.
 //
@@ -10,14 +14,14 @@
 // Every real change stops the running timer and, if the timer is enabled,
 // has a non-zero interval and a bound OnTimer handler, starts a new one, so
 // that the period counts from the change. Ticks are delivered by the event
-// loop of the thread the timer lives in; ticks that fall due while a handler
-// runs are not made up.
-class TTimer : public QObject {
-    Q_OBJECT
-
+// loop of the thread that made the timer; a tick never runs inside another
+// tick of the same timer, and ticks that fall due while a handler runs are
+// not made up.
+class TTimer : public TComponent {
 public:
     // A new timer is enabled with a 1000 ms period and no handler.
-    explicit TTimer(QObject* owner = nullptr);
+    explicit TTimer(std::string_view name = {});
+    ~TTimer() override;
 
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool value);
@@ -27,26 +31,22 @@ public:
 
     void SetOnTimer(TNotifyEvent handler);
 
-    // While a timer is being loaded from its owner's layout it starts
-    // nothing; Loaded() ends that and starts it as its settings say.
-    void BeginLoading();
-    void Loaded();
+    // Starts the timer as its settings say once its owner's layout is read.
+    void Loaded() override;
 
     // Whether a system timer is running for it.
-    bool Running() const { return FTimerId != 0; }
-
-protected:
-    void timerEvent(QTimerEvent* event) override;
+    bool Running() const { return FRunning; }
 
 private:
     // Throws std::runtime_error("No timers available") when the system gives
     // no timer; the timer then stays enabled without running.
     void UpdateTimer();
-    void KillTimer();
+    void Tick();
 
     bool FEnabled = true;
     int FInterval = 1000;
     TNotifyEvent FOnTimer;
-    bool FLoading = false;
-    int FTimerId = 0;
+    std::unique_ptr<Native::SystemTimer> FSystemTimer;
+    bool FRunning = false;
+    bool FInTick = false;
 };

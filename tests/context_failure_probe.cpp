@@ -53,12 +53,12 @@ int main(int argc, char** argv)
             return;
         watcher.stop();
         Say("ticking", ticked ? QStringLiteral("yes") : QStringLiteral("no"));
-        Form1->close();
+        Form1->Close();
     });
     if (Form1 != nullptr) {
         QTimer::singleShot(0, [&sincePress, &watcher] {
-            Say("shown", Form1->isVisible() ? QStringLiteral("yes") : QStringLiteral("no"));
-            Form1->Button1->click();
+            Say("shown", Form1->Visible() ? QStringLiteral("yes") : QStringLiteral("no"));
+            Form1->Button1->Click();
             sincePress.start();
             watcher.start();
         });

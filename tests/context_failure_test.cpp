@@ -8,10 +8,9 @@
 // is good enough is checked on its own, as no window system at hand offers a
 // format without colour or depth bits.
 
-#include "platform/topenglcontrol.h"
+#include "platform/pixel_format.h"
 
 #include <QProcess>
-#include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +24,8 @@ private slots:
     void reportedByTheApplication();
     void pixelFormat_data();
     void pixelFormat();
+    void failureTexts_data();
+    void failureTexts();
 };
 
 void ContextFailureTest::reportedByTheApplication_data()
@@ -80,55 +81,89 @@ void ContextFailureTest::reportedByTheApplication()
 
 void ContextFailureTest::pixelFormat_data()
 {
-    QTest::addColumn<QSurfaceFormat>("offered");
-    QTest::addColumn<bool>("matches");
+    QTest::addColumn<TPixelFormat>("offered");
+    QTest::addColumn<bool>("goodEnough");
 
-    const QSurfaceFormat asked = TOpenGLControl::RequestedFormat();
+    const TPixelFormat asked = RequestedPixelFormat();
     QTest::newRow("what the area asks for") << asked << true;
 
-    QSurfaceFormat sixteenBit = asked;
-    sixteenBit.setRedBufferSize(5);
-    sixteenBit.setGreenBufferSize(6);
-    sixteenBit.setBlueBufferSize(5);
-    sixteenBit.setDepthBufferSize(32);
+    TPixelFormat sixteenBit = asked;
+    sixteenBit.ColourBits = 16;
+    sixteenBit.RedBits = 5;
+    sixteenBit.GreenBits = 6;
+    sixteenBit.BlueBits = 5;
+    sixteenBit.DepthBits = 32;
     QTest::newRow("16-bit colour, deeper depth buffer") << sixteenBit << true;
 
-    QSurfaceFormat withAlpha = asked;
-    withAlpha.setAlphaBufferSize(8);
-    withAlpha.setStencilBufferSize(8);
-    QTest::newRow("alpha and stencil bits on top") << withAlpha << true;
+    TPixelFormat withMore = asked;
+    withMore.AlphaBits = 8;
+    withMore.StencilBits = 8;
+    withMore.AccumBits = 64;
+    QTest::newRow("alpha, stencil and accumulation bits on top") << withMore << true;
 
-    QTest::newRow("sizes not told") << QSurfaceFormat() << true;
+    TPixelFormat untold = asked;
+    untold.ColourBits = untold.RedBits = untold.GreenBits = untold.BlueBits = -1;
+    untold.AlphaBits = untold.DepthBits = untold.StencilBits = untold.AccumBits = -1;
+    QTest::newRow("sizes not told") << untold << true;
 
-    QSurfaceFormat noDepth = asked;
-    noDepth.setDepthBufferSize(0);
+    TPixelFormat noDepth = asked;
+    noDepth.DepthBits = 0;
     QTest::newRow("no depth buffer") << noDepth << false;
 
-    QSurfaceFormat singleBuffered = asked;
-    singleBuffered.setSwapBehavior(QSurfaceFormat::SingleBuffer);
-    QTest::newRow("single-buffered") << singleBuffered << false;
+    TPixelFormat noColour = asked;
+    noColour.ColourBits = 0;
+    QTest::newRow("no colour bits") << noColour << false;
 
-    const std::pair<const char*, void (QSurfaceFormat::*)(int)> channels[] = {
-        {"red", &QSurfaceFormat::setRedBufferSize},
-        {"green", &QSurfaceFormat::setGreenBufferSize},
-        {"blue", &QSurfaceFormat::setBlueBufferSize},
+    const std::pair<const char*, int TPixelFormat::*> channels[] = {
+        {"red", &TPixelFormat::RedBits},
+        {"green", &TPixelFormat::GreenBits},
+        {"blue", &TPixelFormat::BlueBits},
     };
-    for (const auto& [channel, setBits] : channels) {
-        QSurfaceFormat missing = asked;
-        (missing.*setBits)(0);
+    for (const auto& [channel, bits] : channels) {
+        TPixelFormat missing = asked;
+        missing.*bits = 0;
         QTest::addRow("no %s bits", channel) << missing << false;
     }
 
-    QSurfaceFormat es = asked;
-    es.setRenderableType(QSurfaceFormat::OpenGLES);
-    QTest::newRow("OpenGL ES only") << es << false;
+    const std::pair<const char*, bool TPixelFormat::*> flags[] = {
+        {"not for a window", &TPixelFormat::DrawToWindow},
+        {"no OpenGL", &TPixelFormat::OpenGL},
+        {"single-buffered", &TPixelFormat::DoubleBuffer},
+        {"colour-indexed", &TPixelFormat::RGBA},
+    };
+    for (const auto& [name, flag] : flags) {
+        TPixelFormat lacking = asked;
+        lacking.*flag = false;
+        QTest::newRow(name) << lacking << false;
+    }
 }
 
 void ContextFailureTest::pixelFormat()
 {
-    QFETCH(QSurfaceFormat, offered);
-    QFETCH(bool, matches);
-    QCOMPARE(TOpenGLControl::PixelFormatMatches(offered), matches);
+    QFETCH(TPixelFormat, offered);
+    QFETCH(bool, goodEnough);
+    QCOMPARE(PixelFormatGoodEnough(offered), goodEnough);
+}
+
+// The texts a failed step raises.
+void ContextFailureTest::failureTexts_data()
+{
+    QTest::addColumn<TContextStep>("step");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("GetDC") << TContextStep::GetDC << QStringLiteral("LOpenGLCreateContext GetDC failed");
+    QTest::newRow("ChoosePixelFormat")
+        << TContextStep::ChoosePixelFormat << QStringLiteral("LOpenGLCreateContext ChoosePixelFormat failed");
+    QTest::newRow("SetPixelFormat") << TContextStep::SetPixelFormat
+                                    << QStringLiteral("LOpenGLCreateContext SetPixelFormat failed");
+    QTest::newRow("CreateContext") << TContextStep::CreateContext
+                                   << QStringLiteral("LOpenGLCreateContext wglCreateContext failed");
+}
+
+void ContextFailureTest::failureTexts()
+{
+    QFETCH(TContextStep, step);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(ContextFailureText(step)), text);
 }
 
 QTEST_GUILESS_MAIN(ContextFailureTest)

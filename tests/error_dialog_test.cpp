@@ -14,12 +14,23 @@ namespace {
 
 const QString Failure = QStringLiteral("The frame could not be drawn");
 
+// A main window with nothing in it.
+const TFormLayout PlainLayout {"PlainForm", "Errors", {100, 100, 240, 120}, {}};
+
+class TPlainForm : public TForm {
+public:
+    TPlainForm()
+    {
+        ReadLayout(PlainLayout, [] {});
+    }
+};
+
 } // namespace
 
 class ErrorDialogTest : public QObject {
     Q_OBJECT
 
-    TForm* FForm = nullptr;
+    TPlainForm* FForm = nullptr;
 
 private slots:
     void initTestCase()
@@ -34,9 +45,9 @@ private slots:
         int ticksAfterAnswer = 0;
         TTimer timer;
         timer.SetInterval(50);
-        timer.SetOnTimer([&](QObject*) {
+        timer.SetOnTimer([&](TObject*) {
             if (!answerer.texts.isEmpty() && ++ticksAfterAnswer == 3)
-                FForm->close();
+                FForm->Close();
             if (answerer.texts.isEmpty())
                 throw std::runtime_error(Failure.toStdString());
         });
@@ -53,7 +64,7 @@ private slots:
         // Two timers that fail on every tick: the toolkit never re-enters one
         // timer's handler, but the second one's errors come while the first
         // one's dialog is open.
-        const auto fail = [](QObject*) { throw std::runtime_error(Failure.toStdString()); };
+        const auto fail = [](TObject*) { throw std::runtime_error(Failure.toStdString()); };
         TTimer timer;
         timer.SetInterval(50);
         timer.SetOnTimer(fail);

@@ -11,6 +11,7 @@
 #include "tests/support/picture.h"
 #include "tests/support/pyramid_model.h"
 #include "tests/support/screen.h"
+#include "tests/support/widgets.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -41,15 +42,15 @@ private slots:
             QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
         }
         QVERIFY(Form1 != nullptr);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QTRY_VERIFY(Form1->OpenGLControl1->Surface()->isExposed());
+        Form1->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&WidgetOf(*Form1)));
+        QTRY_VERIFY(AreaOf(*Form1->OpenGLControl1).Surface()->isExposed());
     }
 
     // The context exists, with fewer colour bits than asked for.
     void settlesForFewerColourBits()
     {
-        QOpenGLContext* context = Form1->OpenGLControl1->Context();
+        QOpenGLContext* context = AreaOf(*Form1->OpenGLControl1).Context();
         QVERIFY(context != nullptr);
         const QSurfaceFormat format = context->format();
         QCOMPARE(format.redBufferSize(), 5);
@@ -83,16 +84,16 @@ private slots:
         Form1->Timer1Timer(Form1->Timer1);
 
         const auto faces = PyramidModel::Project(angle, axisX, axisY, 687.0 / 491.0, QSize(558, 466));
-        const QStringList differences = WaitForPicture(*Form1->OpenGLControl1, faces, Tolerance);
+        const QStringList differences = WaitForPicture(WidgetOf(*Form1->OpenGLControl1), faces, Tolerance);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
 
     // The button starts the animation here too, and each tick shows a frame.
     void animates()
     {
-        const QImage before = GrabScreen(*Form1->OpenGLControl1);
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(GrabScreen(*Form1->OpenGLControl1) != before, 3000);
+        const QImage before = GrabScreen(WidgetOf(*Form1->OpenGLControl1));
+        QTest::mouseClick(&WidgetOf(*Form1->Button1), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(GrabScreen(WidgetOf(*Form1->OpenGLControl1)) != before, 3000);
         QVERIFY(Form1->Timer1->Running());
     }
 };

@@ -22,7 +22,7 @@ struct TimedTimer {
     {
         timer.SetEnabled(false);
         timer.SetInterval(300);
-        timer.SetOnTimer([this](QObject*) { ticks.append(Now()); });
+        timer.SetOnTimer([this](TObject*) { ticks.append(Now()); });
         timer.SetEnabled(true);
         clock.start();
     }
@@ -135,7 +135,7 @@ private slots:
     {
         TTimer timer;
         timer.BeginLoading();
-        timer.SetOnTimer([](QObject*) {});
+        timer.SetOnTimer([](TObject*) {});
         QVERIFY(!timer.Running());
         timer.Loaded();
         QVERIFY(timer.Enabled());
@@ -153,7 +153,7 @@ private slots:
         std::thread thread([&] {
             TTimer timer;
             try {
-                timer.SetOnTimer([](QObject*) {});
+                timer.SetOnTimer([](TObject*) {});
             } catch (const std::runtime_error& failure) {
                 error = failure.what();
             }

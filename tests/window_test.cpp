@@ -8,6 +8,7 @@
 #include "tests/support/pyramid_model.h"
 #include "tests/support/recording_gl.h"
 #include "tests/support/screen.h"
+#include "tests/support/widgets.h"
 
 #include <QElapsedTimer>
 #include <QOpenGLContext>
@@ -31,8 +32,8 @@ double Milliseconds(const QElapsedTimer& clock)
 
 void ResizeForm(QSize size)
 {
-    Form1->resize(size);
-    QTRY_COMPARE(Form1->size(), size);
+    WidgetOf(*Form1).resize(size);
+    QTRY_COMPARE(WidgetOf(*Form1).size(), size);
 }
 
 } // namespace
@@ -45,9 +46,9 @@ private slots:
     {
         Application->CreateForm(Form1);
         QVERIFY(Form1 != nullptr);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QTRY_VERIFY(Form1->OpenGLControl1->Surface()->isExposed());
+        Form1->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&WidgetOf(*Form1)));
+        QTRY_VERIFY(AreaOf(*Form1->OpenGLControl1).Surface()->isExposed());
     }
 
     // Nothing the program does may print a warning.
@@ -55,27 +56,27 @@ private slots:
 
     void layout()
     {
-        QCOMPARE(Form1->windowTitle(), QStringLiteral("Form1"));
-        QCOMPARE(Form1->frameGeometry().topLeft(), QPoint(257, 145));
-        QCOMPARE(Form1->size(), DesignedSize);
-        QCOMPARE(Form1->OpenGLControl1->geometry(), QRect(16, 8, 558, 466));
-        QCOMPARE(Form1->Button1->geometry(), QRect(584, 128, 100, 213));
-        QCOMPARE(Form1->Button1->text(), QStringLiteral("Жми"));
-        QVERIFY(Form1->Button1->focusPolicy() & Qt::TabFocus);
-        QCOMPARE(Form1->OpenGLControl1->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(WidgetOf(*Form1).windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(WidgetOf(*Form1).frameGeometry().topLeft(), QPoint(257, 145));
+        QCOMPARE(WidgetOf(*Form1).size(), DesignedSize);
+        QCOMPARE(WidgetOf(*Form1->OpenGLControl1).geometry(), QRect(16, 8, 558, 466));
+        QCOMPARE(WidgetOf(*Form1->Button1).geometry(), QRect(584, 128, 100, 213));
+        QCOMPARE(WidgetOf(*Form1->Button1).text(), QStringLiteral("Жми"));
+        QVERIFY(WidgetOf(*Form1->Button1).focusPolicy() & Qt::TabFocus);
+        QCOMPARE(WidgetOf(*Form1->OpenGLControl1).focusPolicy(), Qt::NoFocus);
     }
 
     // A native double-buffered window of its own with the asked-for context.
     void drawingAreaSurface()
     {
-        QWindow* surface = Form1->OpenGLControl1->Surface();
+        QWindow* surface = AreaOf(*Form1->OpenGLControl1).Surface();
         QCOMPARE(surface->surfaceType(), QSurface::OpenGLSurface);
         QVERIFY(surface->handle() != nullptr);
-        QVERIFY(surface->winId() != Form1->winId());
-        QCOMPARE(surface->mapToGlobal(QPoint(0, 0)), Form1->mapToGlobal(QPoint(16, 8)));
+        QVERIFY(surface->winId() != WidgetOf(*Form1).winId());
+        QCOMPARE(surface->mapToGlobal(QPoint(0, 0)), WidgetOf(*Form1).mapToGlobal(QPoint(16, 8)));
         QCOMPARE(surface->size(), QSize(558, 466));
 
-        QOpenGLContext* context = Form1->OpenGLControl1->Context();
+        QOpenGLContext* context = AreaOf(*Form1->OpenGLControl1).Context();
         QVERIFY(context != nullptr);
         QVERIFY(!context->isOpenGLES());
         const QSurfaceFormat format = context->format();
@@ -101,7 +102,7 @@ private slots:
         QCOMPARE(Form1->Angle, 0.0f);
         QCOMPARE(Form1->AxisX, 0.0f);
         QCOMPARE(Form1->AxisY, 0.0f);
-        const QImage area = GrabScreen(*Form1->OpenGLControl1);
+        const QImage area = GrabScreen(WidgetOf(*Form1->OpenGLControl1));
         for (int y = 0; y < area.height(); ++y)
             for (int x = 0; x < area.width(); ++x)
                 QVERIFY2(!PyramidModel::Background().ShownBy(area.pixelColor(x, y)),
@@ -142,13 +143,13 @@ private slots:
         // into the area's full viewport, whatever the window's size.
         const double aspect = static_cast<double>(windowSize.width()) / windowSize.height();
         const auto faces = PyramidModel::Project(angle, axisX, axisY, aspect, QSize(558, 466));
-        const QStringList differences = WaitForPicture(*Form1->OpenGLControl1, faces);
+        const QStringList differences = WaitForPicture(WidgetOf(*Form1->OpenGLControl1), faces);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
 
     void cleanup()
     {
-        if (Form1->size() != DesignedSize)
+        if (WidgetOf(*Form1).size() != DesignedSize)
             ResizeForm(DesignedSize);
     }
 
@@ -166,8 +167,8 @@ private slots:
     {
         QFETCH(QSize, windowSize);
         ResizeForm(windowSize);
-        QCOMPARE(Form1->OpenGLControl1->geometry(), QRect(16, 8, 558, 466));
-        QCOMPARE(Form1->Button1->geometry(), QRect(584, 128, 100, 213));
+        QCOMPARE(WidgetOf(*Form1->OpenGLControl1).geometry(), QRect(16, 8, 558, 466));
+        QCOMPARE(WidgetOf(*Form1->Button1).geometry(), QRect(584, 128, 100, 213));
 
         const GLFunctions real = GL;
         GL = RecordingGL::Table();
@@ -186,18 +187,18 @@ private slots:
     // nothing; once shown again the area draws as before.
     void hiddenArea()
     {
-        Form1->hide();
-        QTRY_VERIFY(!Form1->OpenGLControl1->Surface()->isExposed());
+        WidgetOf(*Form1).hide();
+        QTRY_VERIFY(!AreaOf(*Form1->OpenGLControl1).Surface()->isExposed());
         Form1->Timer1Timer(Form1->Timer1);
         QTest::qWait(100);
 
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QTRY_VERIFY(Form1->OpenGLControl1->Surface()->isExposed());
+        Form1->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&WidgetOf(*Form1)));
+        QTRY_VERIFY(AreaOf(*Form1->OpenGLControl1).Surface()->isExposed());
         Form1->Angle = Form1->AxisX = Form1->AxisY = 0.0f;
         Form1->Timer1Timer(Form1->Timer1);
         const auto faces = PyramidModel::Project(0, 0, 0, 687.0 / 491.0, QSize(558, 466));
-        const QStringList differences = WaitForPicture(*Form1->OpenGLControl1, faces);
+        const QStringList differences = WaitForPicture(WidgetOf(*Form1->OpenGLControl1), faces);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
 
@@ -207,16 +208,16 @@ private slots:
     {
         QElapsedTimer clock;
         QList<double> ticks;
-        Form1->Timer1->SetOnTimer([&](QObject* sender) {
+        Form1->Timer1->SetOnTimer([&](TObject* sender) {
             ticks.append(Milliseconds(clock));
             Form1->Timer1Timer(sender);
         });
         auto rebind = qScopeGuard(
-            [] { Form1->Timer1->SetOnTimer([](QObject* sender) { Form1->Timer1Timer(sender); }); });
+            [] { Form1->Timer1->SetOnTimer([](TObject* sender) { Form1->Timer1Timer(sender); }); });
         const float angleBefore = Form1->Angle;
 
         clock.start();
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QTest::mouseClick(&WidgetOf(*Form1->Button1), Qt::LeftButton);
         const double pressed = Milliseconds(clock);
         QVERIFY(Form1->Timer1->Enabled());
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 3, 3000);
@@ -228,7 +229,7 @@ private slots:
         const double lastTick = ticks.last();
         while (Milliseconds(clock) < lastTick + 60.0)
             QTest::qWait(1);
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QTest::mouseClick(&WidgetOf(*Form1->Button1), Qt::LeftButton);
         const qsizetype before = ticks.size();
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= before + 6, 3000);
 
@@ -249,7 +250,7 @@ private slots:
     void closingEndsTheProgram()
     {
         QVERIFY(Form1->Timer1->Running());
-        QTimer::singleShot(300, Form1, [] { Form1->close(); });
+        QTimer::singleShot(300, &WidgetOf(*Form1), [] { Form1->Close(); });
         QCOMPARE(Application->Run(), 0);
     }
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+// A form's layout description: the window and the components it holds, as
+// the form reads them when it is built. Texts are UTF-8.
+
+// A rectangle in pixels: for a form, Left and Top place its window frame on
+// the screen and Width and Height are the size of its client area; for a
+// control, Left and Top count from the top-left corner of the form's client
+// area.
+struct TBounds {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+enum class TComponentKind {
+    OpenGLControl,
+    Button,
+    Timer, // not visual: no bounds
+};
+
+struct TComponentLayout {
+    TComponentKind Kind;
+    std::string_view Name;
+    TBounds Bounds;
+    std::string_view Caption; // a button's text
+    bool TabStop = false; // reached with the Tab key
+};
+
+struct TFormLayout {
+    std::string_view Name;
+    std::string_view Caption;
+    TBounds Bounds;
+    std::span<const TComponentLayout> Components;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+// The primitives a window-system back-end supplies: platform/qt/ on Qt 6,
+// platform/win32/ on the Win32 API, one of them chosen when the program is
+// configured. The components (TApplication, TForm, TButton, TTimer,
+// TOpenGLControl) are written against these and keep every rule that belongs
+// to no toolkit: a back-end only does what it is told.
+
+#include "platform/layout.h"
+#include "platform/pixel_format.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Native {
+
+struct TSize {
+    int Width = 0;
+    int Height = 0;
+};
+
+// A top-level window with its client area, hidden until shown.
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual void Show() = 0;
+    virtual bool Visible() const = 0;
+    // Asks the window to close, as its close button does.
+    virtual void Close() = 0;
+    virtual TSize ClientSize() const = 0;
+};
+
+// A form's window, with the caption and place its layout gives. closed is
+// called once the window has been closed (by the user or by Close()).
+std::unique_ptr<Window> CreateFormWindow(const TFormLayout& layout, std::function<void()> closed);
+
+class Button {
+public:
+    virtual ~Button() = default;
+};
+
+// A push button in parent at the layout's place, with its caption; clicked
+// is called on every press, by pointer or key.
+std::unique_ptr<Button> CreatePushButton(
+    Window& parent, const TComponentLayout& layout, std::function<void()> clicked);
+
+// An OpenGL drawing area: a native child window of its own, with at most one
+// context.
+class GLArea {
+public:
+    virtual ~GLArea() = default;
+    // Sets up the area's pixel format and creates its context, not current.
+    // Returns the step that failed, or nothing.
+    virtual std::optional<TContextStep> CreateContext(const TPixelFormat& requested) = 0;
+    // Makes the context current on the calling thread.
+    virtual bool MakeCurrent() = 0;
+    // The area's size in device pixels.
+    virtual TSize DeviceSize() const = 0;
+    // Presents the back buffer; does nothing while the area cannot be seen.
+    virtual void SwapBuffers() = 0;
+};
+
+// A drawing area in parent at bounds. paint is called whenever the window
+// system asks the area to paint itself.
+std::unique_ptr<GLArea> CreateGLArea(Window& parent, const TBounds& bounds, std::function<void()> paint);
+
+// A periodic timer of the window system, delivered by the event loop of the
+// thread that made it.
+class SystemTimer {
+public:
+    virtual ~SystemTimer() = default;
+    // Starts ticking every milliseconds from now, replacing any running
+    // period; false when the system has no timer to give.
+    virtual bool Start(int milliseconds) = 0;
+    virtual void Stop() = 0;
+};
+
+std::unique_ptr<SystemTimer> CreateSystemTimer(std::function<void()> tick);
+
+// The connection to the window system and its event loop.
+class Application {
+public:
+    virtual ~Application() = default;
+    // Runs the event loop until Quit(); returns its exit code.
+    virtual int Run() = 0;
+    virtual void Quit(int exitCode) = 0;
+    // Shows an error in a dialog over owner (if any) with OK and Cancel;
+    // true when the user chose OK.
+    virtual bool ShowError(Window* owner, const std::string& text, const std::string& advice) = 0;
+};
+
+// Connects to the window system and sets the application's icon. When there
+// is no window system to connect to, prints one line saying why and ends the
+// process with exit status 1.
+std::unique_ptr<Application> CreateApplication(int argc, char** argv);
+
+// A shared library loaded by name, as the system's loader finds it.
+class Library {
+public:
+    virtual ~Library() = default;
+    // The address of an exported symbol, or null.
+    virtual void* Symbol(const char* name) = 0;
+};
+
+// Null when the library cannot be loaded.
+std::unique_ptr<Library> OpenLibrary(const char* name);
+
+// Tells the user why the program could not start, before any window exists.
+void ReportStartupFailure(const std::string& line);
+
+} // namespace Native

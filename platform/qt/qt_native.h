@@ -1,0 +1,82 @@
+#pragma once
+
+// The Qt 6 back-end's windows, for code that must reach the Qt objects
+// behind the components (the window tests do).
+
+#include "platform/native.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QOpenGLContext;
+class QWindow;
+
+class QtFormWindow final : public Native::Window {
+public:
+    QtFormWindow(const TFormLayout& layout, std::function<void()> closed);
+    ~QtFormWindow() override;
+
+    void Show() override;
+    bool Visible() const override;
+    void Close() override;
+    Native::TSize ClientSize() const override;
+
+    QWidget* Widget() const { return FWidget; }
+
+private:
+    class FormWidget;
+    QWidget* FWidget;
+};
+
+class QtPushButton final : public Native::Button {
+public:
+    QtPushButton(QtFormWindow& parent, const TComponentLayout& layout, std::function<void()> clicked);
+    ~QtPushButton() override;
+
+    QPushButton* Widget() const { return FWidget; }
+
+private:
+    QPointer<QPushButton> FWidget;
+};
+
+// A native QWindow of its own, placed in the form through a window container.
+class QtGLArea final : public Native::GLArea {
+public:
+    QtGLArea(QtFormWindow& parent, const TBounds& bounds, std::function<void()> paint);
+    ~QtGLArea() override;
+
+    std::optional<TContextStep> CreateContext(const TPixelFormat& requested) override;
+    bool MakeCurrent() override;
+    Native::TSize DeviceSize() const override;
+    void SwapBuffers() override;
+
+    // The widget that holds the area's window in the form.
+    QWidget* Widget() const { return FContainer; }
+    QWindow* Surface() const;
+    QOpenGLContext* Context() const { return FContext.get(); }
+
+private:
+    class SurfaceWindow;
+
+    SurfaceWindow* FSurface;
+    QPointer<QWidget> FContainer;
+    std::unique_ptr<QOpenGLContext> FContext;
+};
+
+// The Qt objects behind a form's components.
+inline QtFormWindow& QtHandle(Native::Window* handle)
+{
+    return *static_cast<QtFormWindow*>(handle);
+}
+inline QtPushButton& QtHandle(Native::Button* handle)
+{
+    return *static_cast<QtPushButton*>(handle);
+}
+inline QtGLArea& QtHandle(Native::GLArea* handle)
+{
+    return *static_cast<QtGLArea*>(handle);
+}

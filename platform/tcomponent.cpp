@@ -1,0 +1,37 @@
+#include "platform/tcomponent.h"
+
+#include <utility>
+
+namespace {
+
+TErrorSink& ErrorSink()
+{
+    static TErrorSink sink;
+    return sink;
+}
+
+} // namespace
+
+TComponent::TComponent(std::string_view name)
+    : FName(name)
+{
+}
+
+void SetErrorSink(TErrorSink sink)
+{
+    ErrorSink() = std::move(sink);
+}
+
+void DispatchEvent(const TNotifyEvent& handler, TObject* sender)
+{
+    if (!handler)
+        return;
+    try {
+        handler(sender);
+    } catch (const std::exception& error) {
+        const TErrorSink& sink = ErrorSink();
+        if (!sink)
+            throw;
+        sink(error);
+    }
+}
