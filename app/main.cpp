@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "mainwindow/unit1.h"
 #include "platform/gl_binding.h"
 #include "platform/tapplication.h"
@@ -6,6 +7,18 @@
 
 int main(int argc, char** argv)
 {
+    // Answered before anything is loaded or any display is contacted.
+    switch (ReadCommandLine(argc, argv)) {
+    case TCommandLineRequest::Help:
+        ShowInformation(UsageText());
+        return 0;
+    case TCommandLineRequest::Version:
+        ShowInformation(VersionText());
+        return 0;
+    case TCommandLineRequest::Run:
+        break;
+    }
+
     try {
         LoadGLBinding();
     } catch (const std::exception& error) {

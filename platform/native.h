@@ -86,15 +86,20 @@ public:
     // Runs the event loop until Quit(); returns its exit code.
     virtual int Run() = 0;
     virtual void Quit(int exitCode) = 0;
-    // Shows an error in a dialog over owner (if any) with OK and Cancel;
-    // true when the user chose OK.
-    virtual bool ShowError(Window* owner, const std::string& text, const std::string& advice) = 0;
+    // Shows an error in a dialog over owner (if any) with OK and Cancel,
+    // the details beneath the text; true when the user chose OK.
+    virtual bool ShowError(Window* owner, const std::string& text, const std::string& details) = 0;
 };
 
-// Connects to the window system and sets the application's icon. When there
+// Connects to the window system and sets the application's icon. The
+// toolkit takes its own standard options from the command line. When there
 // is no window system to connect to, prints one line saying why and ends the
 // process with exit status 1.
 std::unique_ptr<Application> CreateApplication(int argc, char** argv);
+
+// What the user can do when a drawing area's context cannot be set up at
+// that step, on this window system.
+std::string ContextFailureAdvice(TContextStep step);
 
 // A shared library loaded by name, as the system's loader finds it.
 class Library {
@@ -109,5 +114,12 @@ std::unique_ptr<Library> OpenLibrary(const char* name);
 
 // Tells the user why the program could not start, before any window exists.
 void ReportStartupFailure(const std::string& line);
+
+// Shows text outside any window (the answer to --help, say).
+void ShowInformation(const std::string& text);
+
+// A line on the toolkit's own command-line options, or nothing where it
+// takes none.
+std::string ToolkitOptionsHelp();
 
 } // namespace Native

@@ -2,6 +2,8 @@
 
 #include "platform/native.h"
 
+#include <string>
+
 TApplication* Application = nullptr;
 
 TApplication::TApplication(int argc, char** argv)
@@ -59,8 +61,12 @@ void TApplication::HandleException(const std::exception& error)
     if (FShowingException)
         return;
     FShowingException = true;
-    const bool goOn = FHandle->ShowError(FMainForm != nullptr ? FMainForm->Handle() : nullptr, error.what(),
-        "Press OK to ignore the error and go on, or Cancel to end the program.");
+    std::string details;
+    if (const auto* advised = dynamic_cast<const EAdvisedError*>(&error))
+        details = advised->Advice() + "\n\n";
+    details += "Press OK to ignore the error and go on, or Cancel to end the program.";
+    const bool goOn
+        = FHandle->ShowError(FMainForm != nullptr ? FMainForm->Handle() : nullptr, error.what(), details);
     FShowingException = false;
     if (!goOn)
         Terminate(1);
@@ -69,4 +75,14 @@ void TApplication::HandleException(const std::exception& error)
 void ReportStartupFailure(const std::exception& error)
 {
     Native::ReportStartupFailure(error.what());
+}
+
+void ShowInformation(const std::string& text)
+{
+    Native::ShowInformation(text);
+}
+
+std::string ToolkitOptionsHelp()
+{
+    return Native::ToolkitOptionsHelp();
 }

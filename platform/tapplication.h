@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Native {
@@ -14,7 +15,8 @@ class Application;
 // that escapes an event handler is shown to the user here.
 class TApplication {
 public:
-    // Connects to the window system and sets the application icon. When
+    // Connects to the window system and sets the application icon; the
+    // toolkit takes its own standard options from the command line. When
     // there is none to connect to, prints one line naming the display it
     // tried and ends the process with exit status 1.
     TApplication(int argc, char** argv);
@@ -36,9 +38,9 @@ public:
     // Ends the event loop; Run() then returns exitCode.
     void Terminate(int exitCode);
 
-    // Shows error's text in a dialog: OK goes on with the event loop,
-    // Cancel ends the program with exit status 1. While the dialog is open,
-    // further errors are not stacked on top of it.
+    // Shows error's text in a dialog, with its advice if it has any: OK goes
+    // on with the event loop, Cancel ends the program with exit status 1.
+    // While the dialog is open, further errors are not stacked on top of it.
     void HandleException(const std::exception& error);
 
     TForm* MainForm() const { return FMainForm; }
@@ -74,3 +76,11 @@ template <typename TFormClass> void TApplication::CreateForm(TFormClass*& refere
 
 // Tells the user why the program could not start, before any window exists.
 void ReportStartupFailure(const std::exception& error);
+
+// Shows text outside any window, before the application object exists (the
+// answer to --help, say).
+void ShowInformation(const std::string& text);
+
+// A line on the window-system toolkit's own command-line options, or nothing
+// where it takes none.
+std::string ToolkitOptionsHelp();

@@ -17,6 +17,12 @@ TComponent::TComponent(std::string_view name)
 {
 }
 
+EAdvisedError::EAdvisedError(const std::string& text, std::string advice)
+    : std::runtime_error(text)
+    , FAdvice(std::move(advice))
+{
+}
+
 void SetErrorSink(TErrorSink sink)
 {
     ErrorSink() = std::move(sink);

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,17 @@ public:
 private:
     std::string FName;
     bool FLoading = false;
+};
+
+// An error that knows what the user can do about it. Its text is what went
+// wrong; the error dialog shows the advice beneath it.
+class EAdvisedError : public std::runtime_error {
+public:
+    EAdvisedError(const std::string& text, std::string advice);
+    const std::string& Advice() const { return FAdvice; }
+
+private:
+    std::string FAdvice;
 };
 
 // Where errors thrown by event handlers are reported. The application object

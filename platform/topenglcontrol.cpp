@@ -4,7 +4,6 @@
 #include "platform/native.h"
 
 #include <optional>
-#include <stdexcept>
 
 TOpenGLControl::TOpenGLControl(const TComponentLayout& layout)
     : TComponent(layout.Name)
@@ -20,7 +19,7 @@ void TOpenGLControl::CreateHandle(Native::Window& parent)
         return;
     FHandle = Native::CreateGLArea(parent, FLayout.Bounds, [this] { Paint(); });
     if (const std::optional<TContextStep> failed = FHandle->CreateContext(RequestedPixelFormat()))
-        throw std::runtime_error(ContextFailureText(*failed));
+        throw EAdvisedError(ContextFailureText(*failed), Native::ContextFailureAdvice(*failed));
     FHasContext = true;
 }
 

@@ -28,8 +28,8 @@ public:
     const TComponentLayout& Layout() const { return FLayout; }
 
     // Creates the area's native window in its form's window, and its context.
-    // Throws std::runtime_error naming the step that failed
-    // ("LOpenGLCreateContext ChoosePixelFormat failed", ...).
+    // Throws EAdvisedError naming the step that failed ("LOpenGLCreateContext
+    // ChoosePixelFormat failed", ...), with what the user can do about it.
     void CreateHandle(Native::Window& parent);
     Native::GLArea* Handle() const { return FHandle.get(); }
 

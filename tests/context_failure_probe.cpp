@@ -2,6 +2,7 @@
 // of the application object as the first argument says ("ok" or "cancel").
 // Prints what a user would have seen, one line each:
 //   dialog: TEXT     the dialog's message, each time one opens
+//   details: TEXT    the details beneath it, line breaks written as \n
 //   shown: yes|no    whether the main window is on screen once the event loop runs
 //   ticking: yes|no  whether, after a press of the button, the timer ticks
 //   exit: STATUS     what the application object's Run() returned
@@ -41,7 +42,10 @@ int main(int argc, char** argv)
     TApplication application(1, argv);
 
     DialogAnswerer answerer(answerOk ? QMessageBox::Ok : QMessageBox::Cancel);
-    answerer.OnDialog = [](const QString& text) { Say("dialog", text); };
+    answerer.OnDialog = [](const QString& text, const QString& details) {
+        Say("dialog", text);
+        Say("details", QString(details).replace(QLatin1Char('\n'), QLatin1String("\\n")));
+    };
     application.CreateForm(Form1);
 
     QElapsedTimer sincePress;

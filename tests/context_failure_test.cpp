@@ -11,6 +11,7 @@
 #include "platform/pixel_format.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,7 +76,17 @@ void ContextFailureTest::reportedByTheApplication()
         QSKIP("This X server makes indirect OpenGL contexts, so it does not refuse one.");
 
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(output, expectedOutput);
+    // The dialog's first line is the failure itself; beneath it the user
+    // reads what to do about it, then what OK and Cancel do.
+    QStringList lines = output.split(QLatin1Char('\n'));
+    const QStringList details = lines.filter(QRegularExpression(QStringLiteral("^details: ")));
+    lines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("details: ")); });
+    QCOMPARE(lines.join(QLatin1Char('\n')), expectedOutput);
+    QCOMPARE(details.size(), 1);
+    QVERIFY2(details.first().contains(QLatin1String("glxinfo -B")), qPrintable(details.first()));
+    QVERIFY2(details.first().endsWith(QLatin1String(
+                 "\\n\\nPress OK to ignore the error and go on, or Cancel to end the program.")),
+        qPrintable(details.first()));
     QCOMPARE(probe.exitCode(), expectedStatus);
 }
 

@@ -117,6 +117,29 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
     }
+
+    // The toolkit's own standard options reach it.
+    void toolkitOptions()
+    {
+        QProcess program;
+        program.start(QStringLiteral(PYRAMID_EXECUTABLE),
+            {QStringLiteral("-qwindowgeometry"), QStringLiteral("500x400+30+40"),
+                QStringLiteral("-qwindowtitle"), QStringLiteral("Other")});
+        QVERIFY(program.waitForStarted());
+        auto stop = qScopeGuard([&] {
+            program.kill();
+            program.waitForFinished();
+        });
+        const std::optional<QString> window
+            = Xdotool(QStringLiteral("search --sync --onlyvisible --all --pid %1 --name ^Other$")
+                          .arg(program.processId()));
+        QVERIFY2(window && !window->isEmpty(), "no window titled Other appeared");
+        const std::optional<QString> geometry
+            = Xdotool(QStringLiteral("getwindowgeometry --shell ") + *window);
+        QVERIFY(geometry);
+        for (const char* expected : {"X=30", "Y=40", "WIDTH=500", "HEIGHT=400"})
+            QVERIFY2(geometry->contains(QLatin1String(expected)), qPrintable(*geometry));
+    }
 };
 
 QTEST_MAIN(ProgramTest)

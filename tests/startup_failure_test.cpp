@@ -86,6 +86,8 @@ private slots:
     void missingLibrary();
     void noDisplay_data();
     void noDisplay();
+    void commandLine_data();
+    void commandLine();
 };
 
 void StartupFailureTest::missingLibrary_data()
@@ -203,6 +205,63 @@ void StartupFailureTest::noDisplay()
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), message + QLatin1Char('\n'));
     QCOMPARE(QDir(workingDirectory.path()).entryList(QDir::Files), QStringList());
+}
+
+void StartupFailureTest::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expectedStart"); // of standard output
+
+    const QString usage = QStringLiteral("Usage: pyramid [--help | --version]\n");
+    const QString version = QStringLiteral("pyramid " PYRAMID_VERSION "\n");
+    QTest::newRow("--help") << QStringList {QStringLiteral("--help")} << usage;
+    QTest::newRow("-h") << QStringList {QStringLiteral("-h")} << usage;
+    QTest::newRow("--version") << QStringList {QStringLiteral("--version")} << version;
+    QTest::newRow("among arguments a launcher passes")
+        << QStringList {QStringLiteral("%U"), QStringLiteral("--version"), QStringLiteral("file.txt")}
+        << version;
+    QTest::newRow("help wins over version")
+        << QStringList {QStringLiteral("--version"), QStringLiteral("--help")} << usage;
+    QTest::newRow("with a toolkit option") << QStringList {QStringLiteral("-platform"), QStringLiteral("xcb"),
+        QStringLiteral("--version")} << version;
+}
+
+// --help and --version are answered on standard output with status 0 before
+// anything is loaded: no display is needed, and neither the OpenGL libraries
+// nor a window-system plugin are opened.
+void StartupFailureTest::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expectedStart);
+
+    QTemporaryDir runtimeDirectory;
+    QProcessEnvironment environment = ProgramEnvironment(runtimeDirectory);
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // The dynamic loader writes down every library it opens.
+    const QString loaderLog = runtimeDirectory.filePath(QStringLiteral("loader"));
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), loaderLog);
+
+    const Outcome outcome = Run(QStringLiteral(PYRAMID_EXECUTABLE), arguments, environment);
+    QCOMPARE(outcome.status, QProcess::NormalExit);
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(outcome.standardError, QString());
+    QVERIFY2(outcome.standardOutput.startsWith(expectedStart), qPrintable(outcome.standardOutput));
+    if (expectedStart.startsWith(QLatin1String("Usage")))
+        QVERIFY(outcome.standardOutput.contains(QLatin1String("--version")));
+    else
+        QCOMPARE(outcome.standardOutput, expectedStart);
+
+    QString opened;
+    for (const QFileInfo& file : QDir(runtimeDirectory.path()).entryInfoList({QStringLiteral("loader.*")})) {
+        QFile log(file.filePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        opened += QString::fromLocal8Bit(log.readAll());
+    }
+    QVERIFY2(opened.contains(QLatin1String("libQt6Core")), "the loader's log is not as expected");
+    for (const char* library : {"libGL.so", "libGLU.so", "libqxcb", "libqwayland"})
+        QVERIFY2(!opened.contains(QLatin1String(library)), library);
 }
 
 QTEST_GUILESS_MAIN(StartupFailureTest)

@@ -29,6 +29,6 @@ void DialogAnswerer::Look()
     FLooksAtThisOne = 0;
     texts << shown->text();
     if (OnDialog)
-        OnDialog(texts.last());
+        OnDialog(texts.last(), shown->informativeText());
     shown->button(FAnswer)->click();
 }

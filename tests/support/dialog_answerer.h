@@ -14,8 +14,9 @@ class DialogAnswerer : public QObject {
 public:
     explicit DialogAnswerer(QMessageBox::StandardButton answer, int looksBeforeAnswer = 0);
 
-    // Called with a dialog's text just before it is answered.
-    std::function<void(const QString& text)> OnDialog;
+    // Called with a dialog's text and its details (the informative text
+    // beneath it) just before it is answered.
+    std::function<void(const QString& text, const QString& details)> OnDialog;
 
     QStringList texts; // of the dialogs answered, in order
     int mostOpenAtOnce = 0;
