@@ -1,11 +1,36 @@
 #include "bench/options.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
 const char* const Usage = "usage: pyramid_probe timing|soak|storm [options] -- COMMAND...";
+
+// The whole of value as a number from least up to what an int holds.
+double Number(const std::string& option, const char* value, int least)
+{
+    char* end = nullptr;
+    errno = 0;
+    const double number = std::strtod(value, &end);
+    if (end == value || *end != '\0' || errno != 0 || !std::isfinite(number))
+        throw UsageError(option + " takes a number, not \"" + value + "\"");
+    if (number < least || number > std::numeric_limits<int>::max())
+        throw UsageError(option + " must be from " + std::to_string(least) + " to "
+            + std::to_string(std::numeric_limits<int>::max()) + ", not " + value);
+    return number;
+}
+
+int Count(const std::string& option, const char* value, int least)
+{
+    const double number = Number(option, value, least);
+    if (number != std::floor(number))
+        throw UsageError(option + " takes a whole number, not \"" + std::string(value) + "\"");
+    return static_cast<int>(number);
+}
 
 } // namespace
 
@@ -24,20 +49,25 @@ Options ParseOptions(int argc, char** argv)
             throw UsageError("missing value for " + option);
         const char* value = argv[++i];
         if (option == "--idle")
-            options.idleSeconds = std::atof(value);
+            options.idleSeconds = Number(option, value, 0);
         else if (option == "--ticks")
-            options.ticks = std::atoi(value);
+            options.ticks = Count(option, value, 1);
         else if (option == "--seconds")
-            options.soakSeconds = std::atof(value);
+            options.soakSeconds = Number(option, value, 0);
         else if (option == "--resizes")
-            options.resizes = std::atoi(value);
+            options.resizes = Count(option, value, 0);
         else if (option == "--cycles")
-            options.cycles = std::atoi(value);
+            options.cycles = Count(option, value, 0);
         else if (option == "--log")
             options.log = value;
         else
             throw UsageError("unknown option " + option);
     }
+    // The storm minimises on every (resizes / cycles)th resize.
+    if (options.mode == "storm" && options.cycles > options.resizes)
+        throw UsageError("--cycles (" + std::to_string(options.cycles) + ") must not exceed --resizes ("
+            + std::to_string(options.resizes)
+            + "): each minimise/restore cycle goes with one of the resizes");
     for (++i; i < argc; ++i)
         options.command.push_back(argv[i]);
     if (options.command.empty())
