@@ -9,6 +9,7 @@
 // output goes to the log. The parts:
 //
 //   options      the command line
+//   form_layout  what the probe takes from the form's layout
 //   watcher      the X client: the program's window, its frames (DAMAGE),
 //                the button press (XTEST), resizing, minimising, closing
 //   proc_sample  CPU time from /proc/PID/task/*/schedstat (nanoseconds),

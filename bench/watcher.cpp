@@ -18,12 +18,6 @@
 
 namespace {
 
-// Where the form's layout puts the drawing area and the button, in pixels
-// from the top left of the form's client area. The probe knows the program
-// only from outside, so it carries these itself.
-constexpr int AreaWidth = 558, AreaHeight = 466;
-constexpr int ButtonLeft = 584, ButtonTop = 128, ButtonWidth = 100, ButtonHeight = 213;
-
 // A frame is a run of damage with no gap this long (seconds) in it.
 constexpr double FrameGap = 0.03;
 
@@ -72,6 +66,7 @@ QImage ToQImage(XImage* image)
 } // namespace
 
 Watcher::Watcher()
+    : FLayout(FormLayout())
 {
     FDisplay = XOpenDisplay(nullptr);
     if (FDisplay == nullptr)
@@ -180,7 +175,7 @@ void Watcher::HandleEvent(XEvent& event)
         }
         break;
     case MapNotify:
-        if (FForm == None && WindowName(event.xmap.window) == "Form1") {
+        if (FForm == None && WindowName(event.xmap.window) == FLayout.caption) {
             FForm = event.xmap.window;
             FMapped = now;
         }
@@ -208,7 +203,7 @@ void Watcher::WaitForWindow()
 {
     Pump(30, [this] { return FShown > 0; });
     if (FShown == 0)
-        Fail("the window Form1 was not shown within 30 s");
+        Fail("the window " + FLayout.caption + " was not shown within 30 s");
     XWindowAttributes attributes;
     XGetWindowAttributes(FDisplay, FForm, &attributes);
     FWidth = attributes.width;
@@ -221,7 +216,7 @@ void Watcher::WaitForWindow()
             Pump(0.01);
     }
     if (FPid == 0)
-        Fail("Form1 has no _NET_WM_PID");
+        Fail("the window " + FLayout.caption + " has no _NET_WM_PID");
     // Top-level windows other than the form are of no more interest.
     for (auto& [window, damage] : FTopLevels)
         if (window != FForm)
@@ -241,14 +236,14 @@ void Watcher::FindDrawingArea()
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
         XGetWindowAttributes(FDisplay, children[i], &attributes);
-        if (attributes.width == AreaWidth && attributes.height == AreaHeight)
+        if (attributes.width == FLayout.area.Width && attributes.height == FLayout.area.Height)
             FArea = children[i];
     }
     if (children != nullptr)
         XFree(children);
     if (FArea == None)
-        Fail("the drawing area's window (" + std::to_string(AreaWidth) + " x " + std::to_string(AreaHeight)
-            + ") was not found");
+        Fail("the drawing area's window (" + std::to_string(FLayout.area.Width) + " x "
+            + std::to_string(FLayout.area.Height) + ") was not found");
     XSelectInput(FDisplay, FArea, StructureNotifyMask);
     XDamageCreate(FDisplay, FArea, XDamageReportNonEmpty);
     XSync(FDisplay, False);
@@ -260,7 +255,8 @@ void Watcher::GrabFrame()
     if (!FCheck || !FFormViewable)
         return;
     xError = false;
-    XImage* image = XGetImage(FDisplay, FArea, 0, 0, AreaWidth, AreaHeight, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(FDisplay, FArea, 0, 0, static_cast<unsigned>(FLayout.area.Width),
+        static_cast<unsigned>(FLayout.area.Height), AllPlanes, ZPixmap);
     XSync(FDisplay, False);
     if (image == nullptr || xError) {
         ++FUnreadable;
@@ -309,8 +305,9 @@ void Watcher::PointAtButton()
     int x = 0;
     int y = 0;
     Window child = None;
-    XTranslateCoordinates(FDisplay, FForm, DefaultRootWindow(FDisplay), ButtonLeft + ButtonWidth / 2,
-        ButtonTop + ButtonHeight / 2, &x, &y, &child);
+    XTranslateCoordinates(FDisplay, FForm, DefaultRootWindow(FDisplay),
+        FLayout.button.Left + FLayout.button.Width / 2, FLayout.button.Top + FLayout.button.Height / 2, &x,
+        &y, &child);
     XTestFakeMotionEvent(FDisplay, -1, x, y, CurrentTime);
     XSync(FDisplay, False);
     Pump(0.3);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/form_layout.h"
+
 #include <QImage>
 
 #include <X11/Xlib.h>
@@ -13,8 +15,9 @@
 #include <vector>
 
 // The program seen from outside, as another X client: starts it, finds its
-// window "Form1" by watching the root window, learns the program's pid from
-// the window's _NET_WM_PID, and sees every frame the program presents
+// window by watching the root window for one with the form's caption, learns
+// the program's pid from the window's _NET_WM_PID, and sees every frame the
+// program presents
 // through the DAMAGE extension on the drawing area's X window (a buffer swap
 // writes the frame into that window, which the X server reports as damage).
 // It presses the button with XTEST, the way xdotool does, and minimises,
@@ -49,7 +52,8 @@ public:
         Pump(seconds, [] { return false; });
     }
 
-    // Moves the pointer onto the button and lets the button show it.
+    // Moves the pointer onto the middle of the button and lets the button
+    // show it.
     void PointAtButton();
     // Presses and releases the first mouse button; returns when the X
     // server has taken the release.
@@ -89,6 +93,8 @@ private:
     void GrabFrame();
     std::string WindowName(Window window) const;
     pid_t WindowPid(Window window) const;
+
+    ProbeLayout FLayout;
 
     Display* FDisplay = nullptr;
     int FDamageEventBase = 0;

@@ -2,6 +2,7 @@
 // scene: the right frame fits, a frame drawn for the size before does not.
 
 #include "bench/aspect_check.h"
+#include "mainwindow/unit1.h"
 #include "tests/support/pyramid_model.h"
 
 #include <QPainter>
@@ -9,8 +10,14 @@
 
 namespace {
 
-// The drawing area, whose size is the viewport's whatever the window's.
-const QSize Area(558, 466);
+// The drawing area's size, which is the viewport's whatever the window's.
+QSize AreaSize()
+{
+    for (const TComponentLayout& component : Unit1Layout.Components)
+        if (component.Kind == TComponentKind::OpenGLControl)
+            return {component.Bounds.Width, component.Bounds.Height};
+    return {};
+}
 
 double Aspect(QSize window)
 {
@@ -28,8 +35,8 @@ QImage Rasterise(int tick, QSize window)
 {
     const auto ticks = static_cast<float>(tick);
     const auto faces
-        = PyramidModel::Project(5.15f * ticks, 5.15f * ticks, 20.0f * ticks, Aspect(window), Area);
-    QImage frame(Area, QImage::Format_RGB32);
+        = PyramidModel::Project(5.15f * ticks, 5.15f * ticks, 20.0f * ticks, Aspect(window), AreaSize());
+    QImage frame(AreaSize(), QImage::Format_RGB32);
     frame.fill(ToQColor(PyramidModel::Background()));
     QPainter painter(&frame);
     painter.setPen(Qt::NoPen);
