@@ -1,24 +1,15 @@
 # Shared by the bench scripts: installs what they need, builds the program and
 # the probe into build-bench/ (the program as scripts/build.sh builds it,
-# RelWithDebInfo), and gives Qt a private runtime directory. Sourced from the
-# repository's root.
+# RelWithDebInfo). Sourced from the repository's root, after scripts/lib.sh
+# and the script's own options; each run then goes on a private virtual X
+# server of its own (pyramid_xvfb).
 bench/setup.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYRAMID_BENCH=ON >/dev/null
 cmake --build build-bench --parallel "$(nproc)" --target pyramid pyramid_probe >/dev/null
+# shellcheck disable=SC2034 # used by the scripts that source this
 probe=build-bench/pyramid_probe
+# shellcheck disable=SC2034
 program=build-bench/pyramid
-
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    export XDG_RUNTIME_DIR
-fi
-export QT_QPA_PLATFORM=xcb
-
-# A private virtual X server of its own for each run: 24-bit, no TCP, a free
-# display number.
-xvfb() {
-    xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$@"
-}
 
 # Succeeds when the program's log (the first argument) is empty; otherwise
 # shows it, after the second argument as a prefix if one is given.

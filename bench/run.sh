@@ -7,16 +7,15 @@
 #   bench/run.sh [--runs N]
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 runs=5
-if [ "${1:-}" = "--runs" ]; then
-    runs=$2
-fi
+pyramid_options "bench/run.sh [--runs N]" runs -- "$@"
 . bench/common.sh
 
 out=$(mktemp -d)
 i=1
 while [ "$i" -le "$runs" ]; do
-    xvfb "$probe" timing --idle 5 --ticks 120 --log "$out/program.$i.log" -- \
+    pyramid_xvfb "$probe" timing --idle 5 --ticks 120 --log "$out/program.$i.log" -- \
         /usr/bin/time -f "%M" -o "$out/time.$i" "$program" >"$out/run.$i" \
         || { echo "run $i failed:"; cat "$out/run.$i" "$out/program.$i.log"; exit 1; }
     echo "time_max_rss_kib $(tail -n 1 "$out/time.$i")" >>"$out/run.$i"

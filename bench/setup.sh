@@ -1,8 +1,9 @@
 #!/bin/sh
-# Installs what the benchmarks need on top of what scripts/setup.sh installs:
-# the X client libraries the probe is built against (Xlib, DAMAGE, XTEST), a
-# small window manager (openbox), which the storm needs to minimise and
-# restore the window for real, GNU time and valgrind.
+# Installs what the benchmarks need on top of what the tests need
+# (scripts/setup.sh --test): the X client libraries the probe is built
+# against (Xlib, DAMAGE, XTEST), a small window manager (openbox), which the
+# storm needs to minimise and restore the window for real, GNU time and
+# valgrind.
 set -eu
 cd "$(dirname "$0")/.."
-exec scripts/setup.sh libx11-dev libxdamage-dev libxtst-dev openbox time valgrind
+exec scripts/setup.sh --test libx11-dev libxdamage-dev libxtst-dev openbox time valgrind

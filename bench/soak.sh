@@ -8,15 +8,14 @@
 #   bench/soak.sh [--seconds S]
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 seconds=600
-if [ "${1:-}" = "--seconds" ]; then
-    seconds=$2
-fi
+pyramid_options "bench/soak.sh [--seconds S]" seconds -- "$@"
 . bench/common.sh
 
 out=$(mktemp -d)
 status=0
-xvfb "$probe" soak --seconds "$seconds" --log "$out/program.log" -- "$program" | tee "$out/probe.txt" \
+pyramid_xvfb "$probe" soak --seconds "$seconds" --log "$out/program.log" -- "$program" | tee "$out/probe.txt" \
     || status=1
 [ -s "$out/probe.txt" ] || status=1
 printed_nothing "$out/program.log" || status=1

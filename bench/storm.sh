@@ -9,6 +9,10 @@
 #   bench/storm.sh [--resizes N] [--cycles N]
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
+resizes=200
+cycles=50
+pyramid_options "bench/storm.sh [--resizes N] [--cycles N]" resizes cycles -- "$@"
 . bench/common.sh
 
 out=$(mktemp -d)
@@ -21,12 +25,12 @@ for _ in \$(seq 50); do
     sleep 0.1
 done
 status=0
-$probe storm $* --log "$out/program.log" -- $program >"$out/probe.txt" || status=\$?
+$probe storm --resizes $resizes --cycles $cycles --log "$out/program.log" -- $program >"$out/probe.txt" || status=\$?
 kill \$wm
 exit \$status
 SESSION
 status=0
-xvfb sh "$out/session.sh" || status=$?
+pyramid_xvfb sh "$out/session.sh" || status=$?
 cat "$out/probe.txt"
 printed_nothing "$out/program.log" || status=1
 failed=$(sed -n 's/^frames_failed //p' "$out/probe.txt")

@@ -12,10 +12,12 @@
 #   bench/tick.sh
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
+pyramid_options "bench/tick.sh" -- "$@"
 . bench/common.sh
 
 out=$(mktemp -d)
-xvfb "$probe" soak --seconds 20 --log "$out/valgrind.log" -- \
+pyramid_xvfb "$probe" soak --seconds 20 --log "$out/valgrind.log" -- \
     valgrind --tool=callgrind --callgrind-out-file="$out/tick" \
     '--toggle-collect=*QtSystemTimer::timerEvent(QTimerEvent*)' \
     '--dump-after=*QtSystemTimer::timerEvent(QTimerEvent*)' \

@@ -1,6 +1,14 @@
 #!/bin/sh
-# Configures and builds pyramid into build/ (the executable is build/pyramid).
+# Configures and builds pyramid into build/ (the executable is build/pyramid):
+# the program and its tests, or with --program the program alone.
+#
+#   scripts/build.sh [--program]
 set -eu
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build build --parallel "$(nproc)"
+case "${1:-}" in
+    "") testing=ON target=all ;;
+    --program) testing=OFF target=pyramid ;;
+    *) echo "usage: scripts/build.sh [--program]" >&2; exit 2 ;;
+esac
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing
+cmake --build build --parallel "$(nproc)" --target $target

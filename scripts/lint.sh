@@ -4,7 +4,6 @@
 # (the program, its tests and the bench probe) for the compile commands.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/setup.sh
 bench/setup.sh
 for tool in clang-format clang-tidy; do
     command -v "$tool" >/dev/null || { echo "lint: $tool is missing"; exit 1; }

@@ -1,7 +1,12 @@
 #!/bin/sh
-# Sets up the machine, builds pyramid and starts it.
+# Installs what building and running pyramid needs, builds the program alone
+# and starts it on the caller's display.
+#
+#   scripts/run.sh
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
+pyramid_options "scripts/run.sh" -- "$@"
 scripts/setup.sh
-scripts/build.sh
+scripts/build.sh --program
 exec build/pyramid

@@ -4,18 +4,16 @@
 # the program itself once through the benchmark probe (start, idle, press,
 # 30 frames, close). Any sanitizer report fails the run. The only
 # suppressions are those in scripts/lsan.supp, for system libraries.
+#
+#   scripts/sanitize.sh
 set -eu
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+. scripts/lib.sh
+pyramid_options "scripts/sanitize.sh" -- "$@"
 bench/setup.sh
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYRAMID_SANITIZE=ON -DPYRAMID_BENCH=ON >/dev/null
 cmake --build build-sanitize --parallel "$(nproc)"
 
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    export XDG_RUNTIME_DIR
-fi
-export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=24
 LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0
@@ -29,17 +27,13 @@ driver=$(find /usr/lib -name swrast_dri.so -path '*/dri/*' | head -n 1)
 ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0
 keep_driver="env LD_PRELOAD=$driver"
 
-xvfb() {
-    xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$@"
-}
-
 # shellcheck disable=SC2086 # keep_driver is a command prefix
-xvfb $keep_driver ctest --test-dir build-sanitize --output-on-failure --timeout 600
+pyramid_xvfb $keep_driver ctest --test-dir build-sanitize --output-on-failure --timeout 600
 
 log=$(mktemp)
 status=0
 # shellcheck disable=SC2086
-xvfb build-sanitize/pyramid_probe timing --idle 1 --ticks 30 --log "$log" -- $keep_driver build-sanitize/pyramid >/dev/null || status=$?
+pyramid_xvfb build-sanitize/pyramid_probe timing --idle 1 --ticks 30 --log "$log" -- $keep_driver build-sanitize/pyramid >/dev/null || status=$?
 if [ "$status" -ne 0 ] || [ -s "$log" ]; then
     echo "the program under the sanitizers failed (status $status):"
     cat "$log"

@@ -1,20 +1,35 @@
 #!/bin/sh
-# Installs what building, running and testing pyramid needs on Debian or
-# Ubuntu, and any further packages named as arguments, skipping what is
-# already there. Uses sudo when not run as root.
+# Installs what building and running pyramid needs on Debian or Ubuntu,
+# skipping what is already there; with --test, also what its test suite
+# needs; and any further packages named as arguments. Uses sudo when not run
+# as root.
 #
-#   scripts/setup.sh [PACKAGE...]
+#   scripts/setup.sh [--test] [PACKAGE...]
 set -eu
 
+# The compiler and build tools, Qt's development files, the OpenGL and GLU
+# libraries the program loads with Mesa's drivers, and a font for the button.
 packages="
   g++ cmake make pkgconf
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools
   libgl1 libglx-mesa0 libgl1-mesa-dri libglu1-mesa
   fonts-dejavu-core
+"
+
+# The tests: a virtual X server and X tools to drive and read windows, the
+# icon tools, the checks of the menu entry, the store metadata and the Debian
+# package, and the Windows resource compiler.
+test_packages="
   xvfb xauth xdotool x11-utils libxcb1-dev
-  librsvg2-bin icoutils imagemagick desktop-file-utils dpkg-dev file binutils
+  librsvg2-bin icoutils imagemagick
+  desktop-file-utils appstream dpkg-dev file binutils lintian
   binutils-mingw-w64-x86-64
 "
+
+if [ "${1:-}" = "--test" ]; then
+    shift
+    packages="$packages $test_packages"
+fi
 
 missing=""
 for package in $packages "$@"; do
