@@ -6,24 +6,27 @@
 # build of the program to take instead.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+[ "$#" -le 1 ] || { echo "usage: scripts/screenshot.sh [OUTPUT.png]" >&2; exit 2; }
 out=$(realpath -m "${1:-$root/docs/screenshot.png}")
 cd "$root"
 program=${PYRAMID_EXECUTABLE:-build/pyramid}
-[ -x "$program" ] || scripts/build.sh
+[ -x "$program" ] || scripts/build.sh --program
 
 if [ -z "${PYRAMID_SCREENSHOT_DISPLAY:-}" ]; then
     # Start again inside a virtual X server of our own.
-    PYRAMID_SCREENSHOT_DISPLAY=1 exec xvfb-run --auto-servernum \
-        --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$0" "$out"
+    . scripts/lib.sh
+    export PYRAMID_SCREENSHOT_DISPLAY=1
+    pyramid_xvfb "$0" "$out"
+    exit
 fi
 
-XDG_RUNTIME_DIR=$(mktemp -d)
-export XDG_RUNTIME_DIR
 "$program" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Form1$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Form1$' | head -n 1) || true
+# (Without a window, import would wait for a click on one.)
+[ -n "$window" ] || { echo "screenshot: the program's window did not appear" >&2; exit 1; }
 sleep 0.5
 # The middle of the button "Жми" (at 584, 128, 100 x 213 in the window).
 xdotool mousemove --window "$window" 634 234 click 1
