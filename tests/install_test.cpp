@@ -1,5 +1,6 @@
 // The program as a desktop sees it: the icon its window offers, the icon
-// images against their source, the installed tree and the Debian package.
+// images against their source, the installed tree with its menu entry, store
+// metadata and manual page, and the Debian package as lintian judges it.
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,12 +12,16 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <cstdlib>
 
 namespace {
 
 const QList<int> IconSizes = {256, 128, 64, 48, 32, 16};
+
+// The program's id, which names its menu entry and its store metadata.
+const QString Id = QStringLiteral(PYRAMID_ID);
 
 struct Result {
     int exitCode;
@@ -147,7 +152,8 @@ QStringList FilesUnder(const QString& root)
 // What the program installs, relative to the prefix.
 QStringList InstalledFiles()
 {
-    QStringList files = {QStringLiteral("bin/pyramid"), QStringLiteral("share/applications/pyramid.desktop"),
+    QStringList files = {QStringLiteral("bin/pyramid"), QStringLiteral("share/applications/%1.desktop").arg(Id),
+        QStringLiteral("share/metainfo/%1.metainfo.xml").arg(Id), QStringLiteral("share/man/man6/pyramid.6.gz"),
         QStringLiteral("share/icons/hicolor/scalable/apps/pyramid.svg")};
     for (int size : IconSizes)
         files.append(QStringLiteral("share/icons/hicolor/%1x%1/apps/pyramid.png").arg(size));
@@ -158,7 +164,63 @@ QStringList InstalledFiles()
 void RequireTool(const char* tool)
 {
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-        QFAIL(qPrintable(QStringLiteral("%1 is not installed; scripts/setup.sh installs it").arg(tool)));
+        QFAIL(qPrintable(QStringLiteral("%1 is not installed; scripts/setup.sh --test installs it").arg(tool)));
+}
+
+// What the store metadata says, as a software centre reads it.
+struct Metainfo {
+    QString id;
+    QString launchable;
+    QString metadataLicence;
+    QString projectLicence;
+    QString summary;
+    QString description;
+    QSize screenshotSize;
+    QString screenshotUrl;
+    QString newestRelease;
+};
+
+Metainfo ReadMetainfo(const QString& path)
+{
+    Metainfo info;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return info;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.name();
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (name == u"component" || name == u"screenshots" || name == u"screenshot" || name == u"releases")
+            continue;
+        if (name == u"image") {
+            info.screenshotSize = QSize(attributes.value(QLatin1String("width")).toInt(),
+                attributes.value(QLatin1String("height")).toInt());
+            info.screenshotUrl = xml.readElementText();
+        } else if (name == u"release") {
+            if (info.newestRelease.isEmpty())
+                info.newestRelease = attributes.value(QLatin1String("version")).toString();
+            xml.skipCurrentElement();
+        } else if (name == u"description") {
+            info.description = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+        } else {
+            const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+            if (name == u"id")
+                info.id = text;
+            else if (name == u"launchable")
+                info.launchable = text;
+            else if (name == u"metadata_license")
+                info.metadataLicence = text;
+            else if (name == u"project_license")
+                info.projectLicence = text;
+            else if (name == u"summary")
+                info.summary = text;
+        }
+    }
+    if (xml.hasError())
+        info.id = QStringLiteral("(unreadable: %1)").arg(xml.errorString());
+    return info;
 }
 
 } // namespace
@@ -168,6 +230,7 @@ class InstallTest : public QObject {
 
 private slots:
     void windowOffersEveryIconSize();
+    void menuEntryKnowsTheWindow();
     void iconImagesAreMadeFromTheirSource();
     void installTree();
     void debianPackage();
@@ -198,6 +261,28 @@ void InstallTest::windowOffersEveryIconSize()
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255);
     }
+}
+
+// A desktop tells the menu entry's windows by their class, on X11.
+void InstallTest::menuEntryKnowsTheWindow()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("No X display to start the program on.");
+    RequireTool("xdotool");
+    RequireTool("xprop");
+    RunningProgram program(QStringLiteral(PYRAMID_EXECUTABLE));
+    const unsigned long window = program.MainWindow();
+    QVERIFY2(window != 0, "the main window did not appear");
+    const Result wmClass = Command(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_CLASS")});
+    QCOMPARE(wmClass.exitCode, 0);
+
+    QSettings desktop(QStringLiteral(PYRAMID_SOURCE_DIR "/app/%1.desktop").arg(Id), QSettings::IniFormat);
+    desktop.beginGroup(QStringLiteral("Desktop Entry"));
+    const QString entryClass = desktop.value(QStringLiteral("StartupWMClass")).toString();
+    QVERIFY(!entryClass.isEmpty());
+    // WM_CLASS(STRING) = "instance", "class"
+    QCOMPARE(wmClass.output.section(QLatin1Char('"'), 3, 3), entryClass);
 }
 
 void InstallTest::iconImagesAreMadeFromTheirSource()
@@ -245,14 +330,51 @@ void InstallTest::installTree()
     QVERIFY2(install.exitCode == 0, qPrintable(install.output));
     QCOMPARE(FilesUnder(prefix.path()), InstalledFiles());
 
-    const QString entry = prefix.filePath(QStringLiteral("share/applications/pyramid.desktop"));
+    const QString entry = prefix.filePath(QStringLiteral("share/applications/%1.desktop").arg(Id));
     const Result validation = Command(QStringLiteral("desktop-file-validate"), {entry});
     QVERIFY2(validation.exitCode == 0 && validation.output.isEmpty(), qPrintable(validation.output));
-    // The entry starts the installed program and names the installed icon.
+    // The entry starts the installed program, names the installed icon and
+    // gives a menu's search words to find it by.
     QSettings desktop(entry, QSettings::IniFormat);
     desktop.beginGroup(QStringLiteral("Desktop Entry"));
     QCOMPARE(desktop.value(QStringLiteral("Exec")).toString(), QStringLiteral("pyramid"));
     QCOMPARE(desktop.value(QStringLiteral("Icon")).toString(), QStringLiteral("pyramid"));
+    // (A list, whose ";" the settings reader takes for a comment.)
+    QFile entryFile(entry);
+    QVERIFY(entryFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QRegularExpression keywordsLine(QStringLiteral("^Keywords=(.*)$"), QRegularExpression::MultilineOption);
+    const QStringList keywords
+        = keywordsLine.match(QString::fromUtf8(entryFile.readAll())).captured(1).split(QLatin1Char(';'));
+    QVERIFY2(keywords.contains(QStringLiteral("OpenGL")), qPrintable(keywords.join(QLatin1Char(';'))));
+
+    // The store metadata is valid to the strictest reading, offline (the
+    // screenshot's address has no server yet). The only remark allowed is
+    // that the id's top-level domain is not a public one: the project has
+    // no domain of its own, and the id is in a reserved one nobody owns.
+    RequireTool("appstreamcli");
+    const QString metainfoPath = prefix.filePath(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(Id));
+    const Result appstream = Command(QStringLiteral("appstreamcli"),
+        {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"), metainfoPath});
+    QVERIFY2(appstream.exitCode == 0, qPrintable(appstream.output));
+    const QRegularExpression issue(QStringLiteral("^[EWIP]: \\S+ (\\S+)"), QRegularExpression::MultilineOption);
+    for (auto match = issue.globalMatch(appstream.output); match.hasNext();)
+        QVERIFY2(match.next().captured(1) == QStringLiteral("cid-maybe-not-rdns"), qPrintable(appstream.output));
+
+    // It names the menu entry it comes with, the project's licence, and the
+    // README's picture at its real size.
+    const Metainfo metainfo = ReadMetainfo(metainfoPath);
+    QCOMPARE(metainfo.id, Id);
+    QCOMPARE(metainfo.launchable, QFileInfo(entry).fileName());
+    QFile licence(QStringLiteral(PYRAMID_SOURCE_DIR "/LICENSE"));
+    QVERIFY(licence.open(QIODevice::ReadOnly));
+    QCOMPARE(licence.readLine().trimmed(), QByteArray("MIT License"));
+    QCOMPARE(metainfo.projectLicence, QStringLiteral("MIT"));
+    QCOMPARE(metainfo.metadataLicence, QStringLiteral("MIT"));
+    QVERIFY(!metainfo.summary.isEmpty());
+    QVERIFY(metainfo.description.size() > 80);
+    QVERIFY(metainfo.screenshotUrl.endsWith(QStringLiteral("/docs/screenshot.png")));
+    QCOMPARE(metainfo.screenshotSize, QImage(QStringLiteral(PYRAMID_SOURCE_DIR "/docs/screenshot.png")).size());
+    QCOMPARE(metainfo.newestRelease, QStringLiteral(PYRAMID_VERSION));
 
     for (int size : IconSizes) {
         const QImage image(
@@ -295,21 +417,63 @@ void InstallTest::debianPackage()
         QVERIFY2(satisfied, qPrintable(QStringLiteral("nothing installed provides ") + clause.trimmed()));
     }
     // Found by dpkg-shlibdeps from the executable, and those it cannot see:
-    // the libraries loaded at start-up and the toolkit's X11 plugin.
-    for (const char* package :
-        {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libgl1", "libglu1-mesa", "qt6-qpa-plugins"})
+    // the libraries loaded at start-up. Nothing the program does not load.
+    for (const char* package : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libgl1", "libglu1-mesa"})
         QVERIFY2(names.contains(QLatin1String(package)), package);
+    QVERIFY(!names.contains(QStringLiteral("qt6-qpa-plugins")));
+    // The toolkit's X11 plugin, which the program loads at start-up, comes
+    // with a package it depends on.
+    const Result plugin = Command(QStringLiteral("dpkg-query"), {QStringLiteral("--search"), QStringLiteral("*/platforms/libqxcb.so")});
+    QCOMPARE(plugin.exitCode, 0);
+    QVERIFY2(names.contains(plugin.output.section(QLatin1Char(':'), 0, 0)), qPrintable(plugin.output));
+
+    // Its version is the project's, in the package's changelog too.
+    const Result version
+        = Command(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Version")});
+    QCOMPARE(version.output.trimmed(), QStringLiteral(PYRAMID_VERSION "-1"));
 
     // The package holds what the installation makes, under /usr.
     QTemporaryDir unpacked;
     const Result extract
         = Command(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), deb, unpacked.path()});
     QVERIFY2(extract.exitCode == 0, qPrintable(extract.output));
-    QCOMPARE(FilesUnder(unpacked.filePath(QStringLiteral("usr"))), InstalledFiles());
-    QCOMPARE(FilesUnder(unpacked.path()).size(), InstalledFiles().size());
+    // ... and Debian's own files: the copyright, the changelog, and lintian's
+    // one exception for the package.
+    QStringList packaged = InstalledFiles()
+        + QStringList {QStringLiteral("share/doc/pyramid/changelog.Debian.gz"),
+              QStringLiteral("share/doc/pyramid/copyright"), QStringLiteral("share/lintian/overrides/pyramid")};
+    packaged.sort();
+    QCOMPARE(FilesUnder(unpacked.filePath(QStringLiteral("usr"))), packaged);
+    QCOMPARE(FilesUnder(unpacked.path()).size(), packaged.size());
+    const Result changelog = Command(QStringLiteral("gzip"),
+        {QStringLiteral("-dc"), unpacked.filePath(QStringLiteral("usr/share/doc/pyramid/changelog.Debian.gz"))});
+    QCOMPARE(changelog.output.section(QLatin1Char('\n'), 0, 0),
+        QStringLiteral("pyramid (" PYRAMID_VERSION "-1) unstable; urgency=medium"));
+
+    // Debian's own checks find nothing, down to the pedantic and the merely
+    // informative: the copyright file, the changelog, the maintainer, the
+    // description, the manual page, a stripped program whose relocations are
+    // all made at start-up and which calls the checked variants of the C
+    // library's functions.
+    RequireTool("lintian");
+    const Result lintian = Command(QStringLiteral("lintian"),
+        {QStringLiteral("--pedantic"), QStringLiteral("--display-info"), QStringLiteral("--display-experimental"),
+            QStringLiteral("--fail-on"), QStringLiteral("error,warning,info,pedantic,experimental"), deb},
+        300000);
+    QVERIFY2(lintian.exitCode == 0, qPrintable(lintian.output));
+
+    // The rest of the hardening, which lintian does not tell from this
+    // system's defaults: a position-independent executable, a relocation
+    // table made read-only, and the stack protector.
+    const QString executable = unpacked.filePath(QStringLiteral("usr/bin/pyramid"));
+    const Result elf = Command(QStringLiteral("readelf"),
+        {QStringLiteral("--file-header"), QStringLiteral("--program-headers"), QStringLiteral("--dyn-syms"),
+            QStringLiteral("--wide"), executable});
+    QCOMPARE(elf.exitCode, 0);
+    for (const char* mark : {"Type:\\s+DYN ", "\\sGNU_RELRO\\s", "\\s__stack_chk_fail@"})
+        QVERIFY2(elf.output.contains(QRegularExpression(QLatin1String(mark))), mark);
 
     // The packaged program finds its libraries without the build tree.
-    const QString executable = unpacked.filePath(QStringLiteral("usr/bin/pyramid"));
     const Result dynamic = Command(QStringLiteral("objdump"), {QStringLiteral("-p"), executable});
     QCOMPARE(dynamic.exitCode, 0);
     QVERIFY2(!dynamic.output.contains(QStringLiteral("RUNPATH"))
