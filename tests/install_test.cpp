@@ -15,6 +15,7 @@
 #include <QXmlStreamReader>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -152,9 +153,11 @@ QStringList FilesUnder(const QString& root)
 // What the program installs, relative to the prefix.
 QStringList InstalledFiles()
 {
-    QStringList files = {QStringLiteral("bin/pyramid"), QStringLiteral("share/applications/%1.desktop").arg(Id),
-        QStringLiteral("share/metainfo/%1.metainfo.xml").arg(Id), QStringLiteral("share/man/man6/pyramid.6.gz"),
-        QStringLiteral("share/icons/hicolor/scalable/apps/pyramid.svg")};
+    QStringList files
+        = {QStringLiteral("bin/pyramid"), QStringLiteral("share/applications/%1.desktop").arg(Id),
+            QStringLiteral("share/metainfo/%1.metainfo.xml").arg(Id),
+            QStringLiteral("share/man/man6/pyramid.6.gz"),
+            QStringLiteral("share/icons/hicolor/scalable/apps/pyramid.svg")};
     for (int size : IconSizes)
         files.append(QStringLiteral("share/icons/hicolor/%1x%1/apps/pyramid.png").arg(size));
     files.sort();
@@ -164,7 +167,8 @@ QStringList InstalledFiles()
 void RequireTool(const char* tool)
 {
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-        QFAIL(qPrintable(QStringLiteral("%1 is not installed; scripts/setup.sh --test installs it").arg(tool)));
+        QFAIL(
+            qPrintable(QStringLiteral("%1 is not installed; scripts/setup.sh --test installs it").arg(tool)));
 }
 
 // What the store metadata says, as a software centre reads it.
@@ -223,6 +227,53 @@ Metainfo ReadMetainfo(const QString& path)
     return info;
 }
 
+// The Debian package cpack makes of the build, and its contents unpacked.
+class DebianPackage {
+public:
+    DebianPackage()
+    {
+        for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+                FFailure
+                    = QStringLiteral("%1 is not installed; scripts/setup.sh --test installs it").arg(tool);
+                return;
+            }
+        }
+        const Result pack = Command(QStringLiteral(CPACK_COMMAND),
+            {QStringLiteral("--config"), QStringLiteral(PYRAMID_BINARY_DIR "/CPackConfig.cmake"),
+                QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), FOutput.path()},
+            120000);
+        const QStringList debs = QDir(FOutput.path()).entryList({QStringLiteral("*.deb")});
+        if (pack.exitCode != 0 || debs.size() != 1) {
+            FFailure = pack.output;
+            return;
+        }
+        FFile = FOutput.filePath(debs.first());
+        const Result extract
+            = Command(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), FFile, FUnpacked.path()});
+        if (extract.exitCode != 0)
+            FFailure = extract.output;
+    }
+
+    // Why the package could not be made or unpacked; empty when it was.
+    const QString& Failure() const { return FFailure; }
+    const QString& File() const { return FFile; }
+    QString Field(const char* name) const
+    {
+        return Command(
+            QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), FFile, QString::fromLatin1(name)})
+            .output.trimmed();
+    }
+    // A path inside the unpacked package.
+    QString Unpacked(const QString& path) const { return FUnpacked.filePath(path); }
+
+private:
+    QTemporaryDir FOutput;
+    QTemporaryDir FUnpacked;
+    QString FFile;
+    QString FFailure;
+};
+
 } // namespace
 
 class InstallTest : public QObject {
@@ -233,8 +284,21 @@ private slots:
     void menuEntryKnowsTheWindow();
     void iconImagesAreMadeFromTheirSource();
     void installTree();
-    void debianPackage();
+    void debianPackageDependencies();
+    void debianPackageFiles();
+    void debianPackageLintian();
+    void packagedProgram();
     void readmePicture();
+
+private:
+    // The package, made on first use for the tests that read it.
+    const DebianPackage& Package()
+    {
+        if (!FPackage)
+            FPackage = std::make_unique<DebianPackage>();
+        return *FPackage;
+    }
+    std::unique_ptr<DebianPackage> FPackage;
 };
 
 void InstallTest::windowOffersEveryIconSize()
@@ -273,8 +337,8 @@ void InstallTest::menuEntryKnowsTheWindow()
     RunningProgram program(QStringLiteral(PYRAMID_EXECUTABLE));
     const unsigned long window = program.MainWindow();
     QVERIFY2(window != 0, "the main window did not appear");
-    const Result wmClass = Command(
-        QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_CLASS")});
+    const Result wmClass = Command(QStringLiteral("xprop"),
+        {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_CLASS")});
     QCOMPARE(wmClass.exitCode, 0);
 
     QSettings desktop(QStringLiteral(PYRAMID_SOURCE_DIR "/app/%1.desktop").arg(Id), QSettings::IniFormat);
@@ -342,7 +406,8 @@ void InstallTest::installTree()
     // (A list, whose ";" the settings reader takes for a comment.)
     QFile entryFile(entry);
     QVERIFY(entryFile.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QRegularExpression keywordsLine(QStringLiteral("^Keywords=(.*)$"), QRegularExpression::MultilineOption);
+    const QRegularExpression keywordsLine(
+        QStringLiteral("^Keywords=(.*)$"), QRegularExpression::MultilineOption);
     const QStringList keywords
         = keywordsLine.match(QString::fromUtf8(entryFile.readAll())).captured(1).split(QLatin1Char(';'));
     QVERIFY2(keywords.contains(QStringLiteral("OpenGL")), qPrintable(keywords.join(QLatin1Char(';'))));
@@ -356,9 +421,11 @@ void InstallTest::installTree()
     const Result appstream = Command(QStringLiteral("appstreamcli"),
         {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"), metainfoPath});
     QVERIFY2(appstream.exitCode == 0, qPrintable(appstream.output));
-    const QRegularExpression issue(QStringLiteral("^[EWIP]: \\S+ (\\S+)"), QRegularExpression::MultilineOption);
+    const QRegularExpression issue(
+        QStringLiteral("^[EWIP]: \\S+ (\\S+)"), QRegularExpression::MultilineOption);
     for (auto match = issue.globalMatch(appstream.output); match.hasNext();)
-        QVERIFY2(match.next().captured(1) == QStringLiteral("cid-maybe-not-rdns"), qPrintable(appstream.output));
+        QVERIFY2(
+            match.next().captured(1) == QStringLiteral("cid-maybe-not-rdns"), qPrintable(appstream.output));
 
     // It names the menu entry it comes with, the project's licence, and the
     // README's picture at its real size.
@@ -373,7 +440,8 @@ void InstallTest::installTree()
     QVERIFY(!metainfo.summary.isEmpty());
     QVERIFY(metainfo.description.size() > 80);
     QVERIFY(metainfo.screenshotUrl.endsWith(QStringLiteral("/docs/screenshot.png")));
-    QCOMPARE(metainfo.screenshotSize, QImage(QStringLiteral(PYRAMID_SOURCE_DIR "/docs/screenshot.png")).size());
+    QCOMPARE(
+        metainfo.screenshotSize, QImage(QStringLiteral(PYRAMID_SOURCE_DIR "/docs/screenshot.png")).size());
     QCOMPARE(metainfo.newestRelease, QStringLiteral(PYRAMID_VERSION));
 
     for (int size : IconSizes) {
@@ -385,27 +453,15 @@ void InstallTest::installTree()
     QVERIFY(QFileInfo(prefix.filePath(QStringLiteral("bin/pyramid"))).isExecutable());
 }
 
-void InstallTest::debianPackage()
+void InstallTest::debianPackageDependencies()
 {
-    RequireTool("dpkg-deb");
-    RequireTool("dpkg-shlibdeps");
-    QTemporaryDir output;
-    const Result pack = Command(QStringLiteral(CPACK_COMMAND),
-        {QStringLiteral("--config"), QStringLiteral(PYRAMID_BINARY_DIR "/CPackConfig.cmake"),
-            QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), output.path()},
-        120000);
-    QVERIFY2(pack.exitCode == 0, qPrintable(pack.output));
-    const QStringList debs = QDir(output.path()).entryList({QStringLiteral("*.deb")});
-    QCOMPARE(debs.size(), 1);
-    const QString deb = output.filePath(debs.first());
+    const DebianPackage& package = Package();
+    QVERIFY2(package.Failure().isEmpty(), qPrintable(package.Failure()));
 
     // Every dependency names a package, and at least one of each set of
     // alternatives is installed here, where the program runs.
-    const Result depends
-        = Command(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")});
-    QCOMPARE(depends.exitCode, 0);
     QStringList names;
-    for (const QString& clause : depends.output.trimmed().split(QLatin1Char(','))) {
+    for (const QString& clause : package.Field("Depends").split(QLatin1Char(','))) {
         bool satisfied = false;
         for (const QString& alternative : clause.split(QLatin1Char('|'))) {
             const QString name = alternative.trimmed().section(QLatin1Char(' '), 0, 0);
@@ -418,54 +474,69 @@ void InstallTest::debianPackage()
     }
     // Found by dpkg-shlibdeps from the executable, and those it cannot see:
     // the libraries loaded at start-up. Nothing the program does not load.
-    for (const char* package : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libgl1", "libglu1-mesa"})
-        QVERIFY2(names.contains(QLatin1String(package)), package);
+    for (const char* name :
+        {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libgl1", "libglu1-mesa"})
+        QVERIFY2(names.contains(QLatin1String(name)), name);
     QVERIFY(!names.contains(QStringLiteral("qt6-qpa-plugins")));
     // The toolkit's X11 plugin, which the program loads at start-up, comes
     // with a package it depends on.
-    const Result plugin = Command(QStringLiteral("dpkg-query"), {QStringLiteral("--search"), QStringLiteral("*/platforms/libqxcb.so")});
+    const Result plugin = Command(
+        QStringLiteral("dpkg-query"), {QStringLiteral("--search"), QStringLiteral("*/platforms/libqxcb.so")});
     QCOMPARE(plugin.exitCode, 0);
     QVERIFY2(names.contains(plugin.output.section(QLatin1Char(':'), 0, 0)), qPrintable(plugin.output));
+}
 
-    // Its version is the project's, in the package's changelog too.
-    const Result version
-        = Command(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Version")});
-    QCOMPARE(version.output.trimmed(), QStringLiteral(PYRAMID_VERSION "-1"));
+void InstallTest::debianPackageFiles()
+{
+    const DebianPackage& package = Package();
+    QVERIFY2(package.Failure().isEmpty(), qPrintable(package.Failure()));
 
-    // The package holds what the installation makes, under /usr.
-    QTemporaryDir unpacked;
-    const Result extract
-        = Command(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), deb, unpacked.path()});
-    QVERIFY2(extract.exitCode == 0, qPrintable(extract.output));
-    // ... and Debian's own files: the copyright, the changelog, and lintian's
-    // one exception for the package.
+    // The package holds what the installation makes, under /usr, and
+    // Debian's own files: the copyright, the changelog, and lintian's one
+    // exception for the package.
     QStringList packaged = InstalledFiles()
         + QStringList {QStringLiteral("share/doc/pyramid/changelog.Debian.gz"),
-              QStringLiteral("share/doc/pyramid/copyright"), QStringLiteral("share/lintian/overrides/pyramid")};
+            QStringLiteral("share/doc/pyramid/copyright"), QStringLiteral("share/lintian/overrides/pyramid")};
     packaged.sort();
-    QCOMPARE(FilesUnder(unpacked.filePath(QStringLiteral("usr"))), packaged);
-    QCOMPARE(FilesUnder(unpacked.path()).size(), packaged.size());
+    QCOMPARE(FilesUnder(package.Unpacked(QStringLiteral("usr"))), packaged);
+    QCOMPARE(FilesUnder(package.Unpacked(QString())).size(), packaged.size());
+
+    // Its version is the project's, in the package's changelog too.
+    QCOMPARE(package.Field("Version"), QStringLiteral(PYRAMID_VERSION "-1"));
     const Result changelog = Command(QStringLiteral("gzip"),
-        {QStringLiteral("-dc"), unpacked.filePath(QStringLiteral("usr/share/doc/pyramid/changelog.Debian.gz"))});
+        {QStringLiteral("-dc"),
+            package.Unpacked(QStringLiteral("usr/share/doc/pyramid/changelog.Debian.gz"))});
     QCOMPARE(changelog.output.section(QLatin1Char('\n'), 0, 0),
         QStringLiteral("pyramid (" PYRAMID_VERSION "-1) unstable; urgency=medium"));
+}
 
-    // Debian's own checks find nothing, down to the pedantic and the merely
-    // informative: the copyright file, the changelog, the maintainer, the
-    // description, the manual page, a stripped program whose relocations are
-    // all made at start-up and which calls the checked variants of the C
-    // library's functions.
+// Debian's own checks find nothing, down to the pedantic and the merely
+// informative: the copyright file, the changelog, the maintainer, the
+// description, the manual page, a stripped program whose relocations are all
+// made at start-up and which calls the checked variants of the C library's
+// functions.
+void InstallTest::debianPackageLintian()
+{
     RequireTool("lintian");
+    const DebianPackage& package = Package();
+    QVERIFY2(package.Failure().isEmpty(), qPrintable(package.Failure()));
     const Result lintian = Command(QStringLiteral("lintian"),
-        {QStringLiteral("--pedantic"), QStringLiteral("--display-info"), QStringLiteral("--display-experimental"),
-            QStringLiteral("--fail-on"), QStringLiteral("error,warning,info,pedantic,experimental"), deb},
+        {QStringLiteral("--pedantic"), QStringLiteral("--display-info"),
+            QStringLiteral("--display-experimental"), QStringLiteral("--fail-on"),
+            QStringLiteral("error,warning,info,pedantic,experimental"), package.File()},
         300000);
     QVERIFY2(lintian.exitCode == 0, qPrintable(lintian.output));
+}
+
+void InstallTest::packagedProgram()
+{
+    const DebianPackage& package = Package();
+    QVERIFY2(package.Failure().isEmpty(), qPrintable(package.Failure()));
 
     // The rest of the hardening, which lintian does not tell from this
     // system's defaults: a position-independent executable, a relocation
     // table made read-only, and the stack protector.
-    const QString executable = unpacked.filePath(QStringLiteral("usr/bin/pyramid"));
+    const QString executable = package.Unpacked(QStringLiteral("usr/bin/pyramid"));
     const Result elf = Command(QStringLiteral("readelf"),
         {QStringLiteral("--file-header"), QStringLiteral("--program-headers"), QStringLiteral("--dyn-syms"),
             QStringLiteral("--wide"), executable});

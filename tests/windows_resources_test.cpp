@@ -126,7 +126,7 @@ void WindowsResourcesTest::initTestCase()
 {
     const QString compiler = QStandardPaths::findExecutable(QStringLiteral("x86_64-w64-mingw32-windres"));
     if (compiler.isEmpty())
-        QFAIL("x86_64-w64-mingw32-windres is not installed; scripts/setup.sh installs it");
+        QFAIL("x86_64-w64-mingw32-windres is not installed; scripts/setup.sh --test installs it");
     QTemporaryDir output;
     const QString res = output.filePath(QStringLiteral("pyramid.res"));
     // The host's preprocessor stands in for MinGW's, which a Linux machine
