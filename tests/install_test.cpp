@@ -514,17 +514,19 @@ void InstallTest::debianPackageFiles()
 // informative: the copyright file, the changelog, the maintainer, the
 // description, the manual page, a stripped program whose relocations are all
 // made at start-up and which calls the checked variants of the C library's
-// functions.
+// functions. (Only release builds are hardened.)
 void InstallTest::debianPackageLintian()
 {
     RequireTool("lintian");
     const DebianPackage& package = Package();
     QVERIFY2(package.Failure().isEmpty(), qPrintable(package.Failure()));
-    const Result lintian = Command(QStringLiteral("lintian"),
-        {QStringLiteral("--pedantic"), QStringLiteral("--display-info"),
-            QStringLiteral("--display-experimental"), QStringLiteral("--fail-on"),
-            QStringLiteral("error,warning,info,pedantic,experimental"), package.File()},
-        300000);
+    QStringList arguments = {QStringLiteral("--pedantic"), QStringLiteral("--display-info"),
+        QStringLiteral("--display-experimental"), QStringLiteral("--fail-on"),
+        QStringLiteral("error,warning,info,pedantic,experimental")};
+    if (!PYRAMID_RELEASE_BUILD)
+        arguments << QStringLiteral("--suppress-tags")
+                  << QStringLiteral("hardening-no-bindnow,hardening-no-fortify-functions");
+    const Result lintian = Command(QStringLiteral("lintian"), arguments << package.File(), 300000);
     QVERIFY2(lintian.exitCode == 0, qPrintable(lintian.output));
 }
 
@@ -533,16 +535,17 @@ void InstallTest::packagedProgram()
     const DebianPackage& package = Package();
     QVERIFY2(package.Failure().isEmpty(), qPrintable(package.Failure()));
 
-    // The rest of the hardening, which lintian does not tell from this
-    // system's defaults: a position-independent executable, a relocation
-    // table made read-only, and the stack protector.
+    // The rest of a release build's hardening, which lintian does not tell
+    // from this system's defaults: a position-independent executable, a
+    // relocation table made read-only, and the stack protector.
     const QString executable = package.Unpacked(QStringLiteral("usr/bin/pyramid"));
     const Result elf = Command(QStringLiteral("readelf"),
         {QStringLiteral("--file-header"), QStringLiteral("--program-headers"), QStringLiteral("--dyn-syms"),
             QStringLiteral("--wide"), executable});
     QCOMPARE(elf.exitCode, 0);
     for (const char* mark : {"Type:\\s+DYN ", "\\sGNU_RELRO\\s", "\\s__stack_chk_fail@"})
-        QVERIFY2(elf.output.contains(QRegularExpression(QLatin1String(mark))), mark);
+        QVERIFY2(
+            !PYRAMID_RELEASE_BUILD || elf.output.contains(QRegularExpression(QLatin1String(mark))), mark);
 
     // The packaged program finds its libraries without the build tree.
     const Result dynamic = Command(QStringLiteral("objdump"), {QStringLiteral("-p"), executable});
