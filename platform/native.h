@@ -42,7 +42,8 @@ public:
 };
 
 // A push button in parent at the layout's place, with its caption; clicked
-// is called on every press, by pointer or key.
+// is called on every press, by pointer or key: Space, Return and the
+// keypad's Enter press the button that has the keyboard's focus.
 std::unique_ptr<Button> CreatePushButton(
     Window& parent, const TComponentLayout& layout, std::function<void()> clicked);
 

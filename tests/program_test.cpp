@@ -64,6 +64,10 @@ int CountShowing(const QImage& image, const PyramidModel::Colour& colour)
     return count;
 }
 
+// Where the drawing area lies on the screen when the window is at its
+// designed place.
+const QRect Area(257 + 16, 145 + 8, 558, 466);
+
 } // namespace
 
 class ProgramTest : public QObject {
@@ -99,16 +103,15 @@ private slots:
         for (const char* expected : {"X=257", "Y=145", "WIDTH=687", "HEIGHT=491"})
             QVERIFY2(geometry->contains(QLatin1String(expected)), qPrintable(*geometry));
 
-        const QRect area(257 + 16, 145 + 8, 558, 466);
         QTest::qWait(300);
-        QCOMPARE(CountShowing(GrabScreen(area), PyramidModel::Background()), 0);
+        QCOMPARE(CountShowing(GrabScreen(Area), PyramidModel::Background()), 0);
 
         // Press the button where it is on screen.
         QVERIFY(Xdotool(QStringLiteral("mousemove --sync 891 379 click 1")));
-        QTRY_VERIFY_WITH_TIMEOUT(CountShowing(GrabScreen(area), PyramidModel::Background()) > 100000, 3000);
-        const QImage one = GrabScreen(area);
+        QTRY_VERIFY_WITH_TIMEOUT(CountShowing(GrabScreen(Area), PyramidModel::Background()) > 100000, 3000);
+        const QImage one = GrabScreen(Area);
         QTest::qWait(350);
-        const QImage later = GrabScreen(area);
+        const QImage later = GrabScreen(Area);
         QVERIFY2(one != later, "the pyramid does not turn");
 
         RequestClose(window->toUInt());
@@ -116,6 +119,48 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
+    }
+
+    // The focused button is pressed from the keyboard by Space, Return and
+    // the keypad's Enter; other keys leave it alone.
+    void keyboard_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("presses");
+        QTest::newRow("Space") << QStringLiteral("space") << true;
+        QTest::newRow("Return") << QStringLiteral("Return") << true;
+        QTest::newRow("keypad Enter") << QStringLiteral("KP_Enter") << true;
+        QTest::newRow("a letter") << QStringLiteral("a") << false;
+    }
+
+    void keyboard()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, presses);
+
+        QProcess program;
+        program.start(QStringLiteral(PYRAMID_EXECUTABLE), {});
+        QVERIFY(program.waitForStarted());
+        auto stop = qScopeGuard([&] {
+            program.kill();
+            program.waitForFinished();
+        });
+        const std::optional<QString> window
+            = Xdotool(QStringLiteral("search --sync --onlyvisible --all --pid %1 --name ^Form1$")
+                          .arg(program.processId()));
+        QVERIFY2(window && !window->isEmpty(), "no window titled Form1 appeared");
+        // The window gets the keyboard's focus, and with it the button, the
+        // window's only control that takes it.
+        QVERIFY(Xdotool(QStringLiteral("windowfocus --sync ") + *window));
+        QTest::qWait(300);
+        QVERIFY(Xdotool(QStringLiteral("key --clearmodifiers ") + key));
+        if (presses) {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                CountShowing(GrabScreen(Area), PyramidModel::Background()) > 100000, 3000);
+        } else {
+            QTest::qWait(600);
+            QCOMPARE(CountShowing(GrabScreen(Area), PyramidModel::Background()), 0);
+        }
     }
 
     // The toolkit's own standard options reach it.

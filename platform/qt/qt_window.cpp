@@ -1,6 +1,7 @@
 #include "platform/qt/qt_native.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
 
@@ -12,6 +13,29 @@ QString Text(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
+
+// A push button that Return and the keypad's Enter press as well as Space,
+// as buttons on other desktops do.
+class PushButton final : public QPushButton {
+public:
+    PushButton(const QString& text, QWidget* parent)
+        : QPushButton(text, parent)
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            // A key held down presses once.
+            if (!event->isAutoRepeat())
+                click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
 
 } // namespace
 
@@ -78,7 +102,7 @@ std::unique_ptr<Native::Window> Native::CreateFormWindow(
 
 QtPushButton::QtPushButton(
     QtFormWindow& parent, const TComponentLayout& layout, std::function<void()> clicked)
-    : FWidget(new QPushButton(Text(layout.Caption), parent.Widget()))
+    : FWidget(new PushButton(Text(layout.Caption), parent.Widget()))
 {
     FWidget->setGeometry(layout.Bounds.Left, layout.Bounds.Top, layout.Bounds.Width, layout.Bounds.Height);
     FWidget->setFocusPolicy(layout.TabStop ? Qt::StrongFocus : Qt::NoFocus);
