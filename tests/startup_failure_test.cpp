@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,10 +74,91 @@ QString UnusedDisplay()
     }
 }
 
+// A Qt platform plugin's file.
+QString PluginFile(const char* name)
+{
+    return QFileInfo(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/")
+        + QString::fromLatin1(name))
+        .canonicalFilePath();
+}
+
 constexpr int MountFailed = 97;
 
 // Marks a variable that is not in the environment at all.
 const QString Unset = QStringLiteral("<unset>");
+
+// Sets or removes name in environment.
+void Put(QProcessEnvironment& environment, const QString& name, const QString& value)
+{
+    if (value == Unset)
+        environment.remove(name);
+    else
+        environment.insert(name, value);
+}
+
+// Standard error that is exactly line and its newline.
+QRegularExpression Exactly(const QString& line)
+{
+    return QRegularExpression(
+        QStringLiteral("\\A") + QRegularExpression::escape(line) + QStringLiteral("\n\\z"));
+}
+
+// Standard error that is one line matching pattern.
+QRegularExpression OneLine(const QString& pattern)
+{
+    return QRegularExpression(QStringLiteral("\\A") + pattern + QStringLiteral("\n\\z"));
+}
+
+void VerifyMatches(const QString& standardError, const QRegularExpression& expected)
+{
+    QVERIFY2(expected.match(standardError).hasMatch(),
+        qPrintable(QStringLiteral("standard error was \"%1\", expected to match %2")
+                       .arg(standardError, expected.pattern())));
+}
+
+// An X server of its own that admits only clients with its cookie.
+class GuardedServer {
+public:
+    explicit GuardedServer(const QString& directory)
+        : FAuthority(directory + QStringLiteral("/server-authority"))
+    {
+        // The display number is not known before the server picks it, so
+        // the cookie is written for any display on this host.
+        QProcess xauth;
+        xauth.start(QStringLiteral("xauth"), {QStringLiteral("-q"), QStringLiteral("-f"), FAuthority,
+                                                  QStringLiteral("add"), QStringLiteral(":0"), QStringLiteral("."),
+                                                  RandomCookie()});
+        xauth.waitForFinished();
+        FServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                  QStringLiteral("-auth"), FAuthority, QStringLiteral("-nolisten"),
+                                                  QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                                  QStringLiteral("640x480x24")});
+        if (FServer.waitForStarted() && FServer.waitForReadyRead(10000))
+            FDisplay = QStringLiteral(":") + QString::fromLatin1(FServer.readLine().trimmed());
+    }
+    ~GuardedServer()
+    {
+        FServer.terminate();
+        FServer.waitForFinished();
+    }
+    GuardedServer(const GuardedServer&) = delete;
+    GuardedServer& operator=(const GuardedServer&) = delete;
+
+    QString Display() const { return FDisplay; }
+
+    static QString RandomCookie()
+    {
+        QString cookie;
+        for (int i = 0; i < 16; ++i)
+            cookie += QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(256), 2, 16, QLatin1Char('0'));
+        return cookie;
+    }
+
+private:
+    QString FAuthority;
+    QProcess FServer;
+    QString FDisplay;
+};
 
 } // namespace
 
@@ -82,58 +166,73 @@ class StartupFailureTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void missingLibrary_data();
-    void missingLibrary();
+    void missingFile_data();
+    void missingFile();
     void noDisplay_data();
     void noDisplay();
+    void refusedDisplay_data();
+    void refusedDisplay();
+    void pluginMessagesPassedOn();
     void commandLine_data();
     void commandLine();
 };
 
-void StartupFailureTest::missingLibrary_data()
+void StartupFailureTest::missingFile_data()
 {
-    QTest::addColumn<QByteArray>("library");
-    QTest::addColumn<QByteArray>("function");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM
     QTest::addColumn<bool>("reachableDisplay");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QRegularExpression>("message");
 
     // With a display no server answers, a program that touched the window
     // system before loading its libraries would complain about the display.
-    const QString openGL = QStringLiteral("Could not load OpenGL from libGL.so.1");
-    const QString glu = QStringLiteral("Could not load library: libGLU.so.1");
-    QTest::newRow("OpenGL, with a display")
-        << QByteArray("libGL.so.1") << QByteArray("glClear") << true << openGL;
-    QTest::newRow("OpenGL, display unreachable")
-        << QByteArray("libGL.so.1") << QByteArray("glClear") << false << openGL;
-    QTest::newRow("GLU, with a display")
-        << QByteArray("libGLU.so.1") << QByteArray("gluPerspective") << true << glu;
-    QTest::newRow("GLU, display unreachable")
-        << QByteArray("libGLU.so.1") << QByteArray("gluPerspective") << false << glu;
+    const QString openGL = LibraryFile("libGL.so.1", "glClear");
+    const QRegularExpression noOpenGL = Exactly(QStringLiteral("Could not load OpenGL from libGL.so.1"));
+    const QString glu = LibraryFile("libGLU.so.1", "gluPerspective");
+    const QRegularExpression noGlu = Exactly(QStringLiteral("Could not load library: libGLU.so.1"));
+    QTest::newRow("OpenGL, with a display") << openGL << Unset << true << noOpenGL;
+    QTest::newRow("OpenGL, display unreachable") << openGL << Unset << false << noOpenGL;
+    QTest::newRow("GLU, with a display") << glu << Unset << true << noGlu;
+    QTest::newRow("GLU, display unreachable") << glu << Unset << false << noGlu;
+
+    // A platform plugin that is not there, or that the dynamic loader
+    // refuses, is named with the package to install, however well the
+    // display answers.
+    QTest::newRow("X11 plugin broken") << PluginFile("libqxcb.so") << Unset << true
+                                       << Exactly(QStringLiteral(
+                                              "The Qt platform plugin \"xcb\" is missing or broken: install libqt6gui6"));
+    QTest::newRow("X11 plugin's library broken")
+        << LibraryFile("libxcb-icccm.so.4", "xcb_icccm_set_wm_name") << Unset << true
+        << OneLine(QStringLiteral("The Qt platform plugin \"xcb\" could not be loaded \\(\\S*libxcb-icccm[.]so[.]4: "
+                                  "file too short\\); reinstall libqt6gui6 and the libraries it needs"));
+    QTest::newRow("Wayland plugin missing")
+        << PluginFile("libqwayland-generic.so") << QStringLiteral("wayland") << true
+        << Exactly(QStringLiteral("The Qt platform plugin \"wayland\" is missing or broken: install qt6-wayland"));
 }
 
-void StartupFailureTest::missingLibrary()
+// A file the program needs is replaced by an empty one, in a mount namespace
+// of the program's own.
+void StartupFailureTest::missingFile()
 {
-    QFETCH(QByteArray, library);
-    QFETCH(QByteArray, function);
+    QFETCH(QString, file);
+    QFETCH(QString, platform);
     QFETCH(bool, reachableDisplay);
-    QFETCH(QString, message);
+    QFETCH(QRegularExpression, message);
 
     if (geteuid() != 0)
-        QSKIP("Hiding a system library takes a private mount namespace, which needs root.");
+        QSKIP("Hiding a system file takes a private mount namespace, which needs root.");
     if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
-        QSKIP("Hiding a system library takes unshare(1), which is not installed.");
-    const QString file = LibraryFile(library.constData(), function.constData());
-    QVERIFY2(!file.isEmpty(), "the library is not installed, so there is nothing to hide");
+        QSKIP("Hiding a system file takes unshare(1), which is not installed.");
+    QVERIFY2(!file.isEmpty() && QFileInfo::exists(file), "the file is not installed, so there is nothing to hide");
     if (reachableDisplay && qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("No X display to start the program on.");
 
     QTemporaryDir runtimeDirectory;
     QProcessEnvironment environment = ProgramEnvironment(runtimeDirectory);
+    Put(environment, QStringLiteral("QT_QPA_PLATFORM"), platform);
     if (!reachableDisplay)
         environment.insert(QStringLiteral("DISPLAY"), UnusedDisplay());
 
-    // In a mount namespace of its own the library's file is replaced by an
-    // empty one, for the program alone.
     const Outcome outcome = Run(QStringLiteral("unshare"),
         {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
             QStringLiteral("sh"), QStringLiteral("-c"),
@@ -149,7 +248,7 @@ void StartupFailureTest::missingLibrary()
             QStringLiteral("No private mount namespace here: ") + outcome.standardError.trimmed()));
 
     QCOMPARE(outcome.status, QProcess::NormalExit);
-    QCOMPARE(outcome.standardError, message + QLatin1Char('\n'));
+    VerifyMatches(outcome.standardError, message);
     QCOMPARE(outcome.exitCode, 1);
     QCOMPARE(outcome.standardOutput, QString());
 }
@@ -158,39 +257,53 @@ void StartupFailureTest::noDisplay_data()
 {
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("waylandDisplay");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM
+    QTest::addColumn<QRegularExpression>("message");
 
     const QString unused = UnusedDisplay();
-    QTest::newRow("neither set") << Unset << Unset
-                                 << QStringLiteral("Could not open a display: neither DISPLAY nor "
-                                                   "WAYLAND_DISPLAY is set");
-    QTest::newRow("set but empty") << QStringLiteral("") << QStringLiteral("")
-                                   << QStringLiteral("Could not open a display: neither DISPLAY nor "
-                                                     "WAYLAND_DISPLAY is set");
+    const QString noCompositor = QStringLiteral("pyramid-test-no-such-compositor");
+    const QRegularExpression neither
+        = Exactly(QStringLiteral("Could not open a display: neither DISPLAY nor WAYLAND_DISPLAY is set"));
+    QTest::newRow("neither set") << Unset << Unset << Unset << neither;
+    QTest::newRow("set but empty") << QString() << QString() << Unset << neither;
     QTest::newRow("X display without a server")
-        << unused << Unset << QStringLiteral("Could not open the display ") + unused;
+        << unused << Unset << Unset << Exactly(QStringLiteral("Could not open the display ") + unused);
     QTest::newRow("Wayland display without a compositor")
-        << Unset << QStringLiteral("pyramid-test-no-such-compositor")
-        << QStringLiteral("Could not open the display pyramid-test-no-such-compositor");
+        << Unset << noCompositor << Unset << Exactly(QStringLiteral("Could not open the display ") + noCompositor);
     QTest::newRow("both, neither answering")
-        << unused << QStringLiteral("pyramid-test-no-such-compositor")
-        << QStringLiteral("Could not open the display %1 or pyramid-test-no-such-compositor").arg(unused);
+        << unused << noCompositor << Unset
+        << Exactly(QStringLiteral("Could not open the display %1 or %2").arg(unused, noCompositor));
+
+    // The platform chosen by name: the display that failed is the one that
+    // platform uses, whatever else is set.
+    const QString reachable = qEnvironmentVariable("DISPLAY", unused);
+    QTest::newRow("Wayland asked for, no compositor")
+        << reachable << noCompositor << QStringLiteral("wayland")
+        << Exactly(QStringLiteral("Could not open the display ") + noCompositor);
+    QTest::newRow("Wayland asked for, its default display")
+        << reachable << Unset << QStringLiteral("wayland")
+        << Exactly(QStringLiteral("Could not open the display wayland-0"));
+    QTest::newRow("X11 asked for, with a Wayland display")
+        << unused << noCompositor << QStringLiteral("xcb")
+        << Exactly(QStringLiteral("Could not open the display ") + unused);
+    QTest::newRow("no such platform")
+        << reachable << Unset << QStringLiteral("bogus")
+        << OneLine(QStringLiteral("There is no Qt platform plugin \"bogus\" \\(QT_QPA_PLATFORM or -platform asks for "
+                                  "it\\); Qt has [^\n]*\\bxcb\\b[^\n]*"));
 }
 
 void StartupFailureTest::noDisplay()
 {
     QFETCH(QString, display);
     QFETCH(QString, waylandDisplay);
-    QFETCH(QString, message);
+    QFETCH(QString, platform);
+    QFETCH(QRegularExpression, message);
 
     QTemporaryDir runtimeDirectory;
     QProcessEnvironment environment = ProgramEnvironment(runtimeDirectory);
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    if (display != Unset)
-        environment.insert(QStringLiteral("DISPLAY"), display);
-    if (waylandDisplay != Unset)
-        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay);
+    Put(environment, QStringLiteral("DISPLAY"), display);
+    Put(environment, QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay);
+    Put(environment, QStringLiteral("QT_QPA_PLATFORM"), platform);
     // Where core dumps are on, an abort would leave one in the working
     // directory; the program must not get that far.
     QTemporaryDir workingDirectory;
@@ -202,9 +315,72 @@ void StartupFailureTest::noDisplay()
     QVERIFY(process.waitForFinished(20000));
 
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    VerifyMatches(QString::fromUtf8(process.readAllStandardError()), message);
     QCOMPARE(process.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), message + QLatin1Char('\n'));
     QCOMPARE(QDir(workingDirectory.path()).entryList(QDir::Files), QStringList());
+}
+
+void StartupFailureTest::refusedDisplay_data()
+{
+    QTest::addColumn<bool>("withCookie");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("wrong cookie") << true << QStringLiteral("Invalid MIT-MAGIC-COOKIE-1 key");
+    QTest::newRow("no cookie") << false
+                               << QStringLiteral("Authorization required, but no authorization protocol specified");
+}
+
+// An X server that refuses the connection: the line names the display and
+// what the server said, once.
+void StartupFailureTest::refusedDisplay()
+{
+    QFETCH(bool, withCookie);
+    QFETCH(QString, reason);
+
+    for (const char* tool : {"Xvfb", "xauth"})
+        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
+    QTemporaryDir directory;
+    GuardedServer server(directory.path());
+    QVERIFY2(!server.Display().isEmpty(), "the X server did not start");
+
+    QTemporaryDir runtimeDirectory;
+    QProcessEnvironment environment = ProgramEnvironment(runtimeDirectory);
+    environment.insert(QStringLiteral("DISPLAY"), server.Display());
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QString authority = directory.filePath(QStringLiteral("client-authority"));
+    if (withCookie) {
+        QProcess xauth;
+        xauth.start(QStringLiteral("xauth"), {QStringLiteral("-q"), QStringLiteral("-f"), authority, QStringLiteral("add"),
+                                                 server.Display(), QStringLiteral("."), GuardedServer::RandomCookie()});
+        QVERIFY(xauth.waitForFinished());
+        QCOMPARE(xauth.exitCode(), 0);
+    }
+    environment.insert(QStringLiteral("XAUTHORITY"), authority);
+
+    const Outcome outcome = Run(QStringLiteral(PYRAMID_EXECUTABLE), {}, environment);
+    QCOMPARE(outcome.status, QProcess::NormalExit);
+    QCOMPARE(outcome.standardError, QStringLiteral("Could not open the display %1: %2\n").arg(server.Display(), reason));
+    QCOMPARE(outcome.exitCode, 1);
+}
+
+// Whoever asks for Qt's messages about its plugins gets them, and still the
+// one line last.
+void StartupFailureTest::pluginMessagesPassedOn()
+{
+    QTemporaryDir runtimeDirectory;
+    QProcessEnvironment environment = ProgramEnvironment(runtimeDirectory);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("bogus"));
+    environment.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+    const Outcome outcome = Run(QStringLiteral(PYRAMID_EXECUTABLE), {}, environment);
+    QCOMPARE(outcome.status, QProcess::NormalExit);
+    QCOMPARE(outcome.exitCode, 1);
+    QStringList lines = outcome.standardError.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString());
+    QVERIFY2(lines.takeLast().startsWith(QStringLiteral("There is no Qt platform plugin \"bogus\"")),
+        qPrintable(outcome.standardError));
+    const QString before = lines.join(QLatin1Char('\n'));
+    QVERIFY2(before.contains(QStringLiteral("checking directory path")), qPrintable(before));
+    QVERIFY2(before.contains(QStringLiteral("Could not find the Qt platform plugin \"bogus\"")), qPrintable(before));
+    QVERIFY2(!before.contains(QStringLiteral("This application failed to start")), qPrintable(before));
 }
 
 void StartupFailureTest::commandLine_data()

@@ -1,4 +1,5 @@
 #include "platform/qt/qt_native.h"
+#include "platform/qt/qt_startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -6,70 +7,9 @@
 #include <QMessageBox>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
-
-// The one line printed when the toolkit cannot reach a window system, for
-// the values of DISPLAY and WAYLAND_DISPLAY (null when unset).
-std::string NoDisplayMessage(const char* display, const char* waylandDisplay)
-{
-    const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
-    if (!set(display) && !set(waylandDisplay))
-        return "Could not open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    std::string names;
-    if (set(display))
-        names = display;
-    if (set(waylandDisplay))
-        names += (names.empty() ? "" : " or ") + std::string(waylandDisplay);
-    return "Could not open the display " + names;
-}
-
-struct HeldMessage {
-    QtMsgType type;
-    std::string category;
-    QString text;
-};
-
-QtMessageHandler PreviousHandler = nullptr;
-std::vector<HeldMessage> HeldMessages;
-
-void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type == QtFatalMsg) {
-        // The only fatal error while the toolkit starts is that it found no
-        // window system to talk to. Whatever it said before that is noise.
-        Native::ReportStartupFailure(
-            NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
-        std::_Exit(1);
-    }
-    HeldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
-}
-
-// Holds back the toolkit's messages while it connects to the window system;
-// if it cannot, the program ends with one line instead of an abort.
-// Installed before the toolkit object is built.
-class StartupGuard {
-public:
-    StartupGuard()
-    {
-        HeldMessages.clear();
-        PreviousHandler = qInstallMessageHandler(HoldStartupMessage);
-    }
-
-    // Puts the previous message handler back and passes on what was held.
-    void Release()
-    {
-        qInstallMessageHandler(PreviousHandler);
-        for (const HeldMessage& message : HeldMessages) {
-            const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
-            qt_message_output(message.type, context, message.text);
-        }
-        HeldMessages.clear();
-    }
-};
 
 class QtApplication final : public Native::Application {
 public:
@@ -113,7 +53,9 @@ private:
     // QApplication keeps a reference to the argument count it is given, so
     // the count lives as long as it does (the vector is main's own).
     int FArgc;
-    StartupGuard FStartupGuard;
+    // Holds back what Qt says while it connects to the window system; if
+    // it cannot, the program ends with one line instead of an abort.
+    QtStartupGuard FStartupGuard;
     QApplication FApplication;
 };
 
