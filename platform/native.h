@@ -8,6 +8,7 @@
 
 #include "platform/layout.h"
 #include "platform/pixel_format.h"
+#include "platform/placement.h"
 
 #include <functional>
 #include <memory>
@@ -30,11 +31,25 @@ public:
     // Asks the window to close, as its close button does.
     virtual void Close() = 0;
     virtual TSize ClientSize() const = 0;
+    // The window's frame on the screen, as far as the window system knows
+    // it: where a window manager has not framed the window (yet), its
+    // client area's size at the frame's place.
+    virtual TBounds Frame() const = 0;
+    // Moves the frame's top-left corner to left, top; its size stays.
+    virtual void MoveFrame(int left, int top) = 0;
 };
 
 // A form's window, with the caption and place its layout gives. closed is
 // called once the window has been closed (by the user or by Close()).
-std::unique_ptr<Window> CreateFormWindow(const TFormLayout& layout, std::function<void()> closed);
+// framed is called whenever a window manager's frame around the shown
+// window becomes known or changes its size; where the frame is known before
+// the window is shown, it is never called.
+std::unique_ptr<Window> CreateFormWindow(
+    const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed);
+
+// The part of the screen on which frame (mostly) lies that windows may use:
+// that screen without its panels and docks.
+TBounds AvailableArea(const TBounds& frame);
 
 class Button {
 public:

@@ -59,10 +59,13 @@ void TForm::CreateHandle()
 {
     if (FHandle)
         return;
-    FHandle = Native::CreateFormWindow(*FLayout, [this] {
-        if (FOnClosed)
-            FOnClosed();
-    });
+    FHandle = Native::CreateFormWindow(
+        *FLayout,
+        [this] {
+            if (FOnClosed)
+                FOnClosed();
+        },
+        [this] { Framed(); });
     std::exception_ptr firstFailure;
     for (const std::unique_ptr<TComponent>& component : FComponents) {
         try {
@@ -81,8 +84,31 @@ void TForm::CreateHandle()
 
 void TForm::Show()
 {
-    if (FHandle)
-        FHandle->Show();
+    if (!FHandle)
+        return;
+    if (!FPlaced) {
+        Place();
+        FPlaced = true;
+    }
+    FHandle->Show();
+}
+
+void TForm::Place()
+{
+    const TBounds frame = FHandle->Frame();
+    const TPoint at = PlaceFrame(frame, Native::AvailableArea(frame));
+    if (at != TPoint {frame.Left, frame.Top})
+        FHandle->MoveFrame(at.X, at.Y);
+}
+
+void TForm::Framed()
+{
+    // A window manager frames a window when it first appears, before the
+    // user can have moved it; later changes of the frame move nothing.
+    if (!FPlaced || FFramed)
+        return;
+    FFramed = true;
+    Place();
 }
 
 bool TForm::Visible() const

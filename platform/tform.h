@@ -33,7 +33,10 @@ public:
     void CreateHandle();
     Native::Window* Handle() const { return FHandle.get(); }
 
-    // Shows the form's window once it exists.
+    // Shows the form's window once it exists. Before it first appears, the
+    // window is placed: at its designed place if it fits on the screen,
+    // moved (never resized) so that as much of it as can be is in view if
+    // it does not.
     void Show();
     bool Visible() const;
     // Closes the window, as its close button does.
@@ -65,7 +68,15 @@ protected:
     void ReadLayout(const TFormLayout& layout, const std::function<void()>& bindFields);
 
 private:
+    // Moves the window where PlaceFrame() puts it on its screen.
+    void Place();
+    // The window manager has framed the window: the first time, it is
+    // placed again with its real frame.
+    void Framed();
+
     const TFormLayout* FLayout = nullptr;
+    bool FPlaced = false;
+    bool FFramed = false;
     std::vector<std::unique_ptr<TComponent>> FComponents;
     std::unique_ptr<Native::Window> FHandle;
     std::function<void()> FOnClosed;

@@ -17,13 +17,15 @@ class QWindow;
 
 class QtFormWindow final : public Native::Window {
 public:
-    QtFormWindow(const TFormLayout& layout, std::function<void()> closed);
+    QtFormWindow(const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed);
     ~QtFormWindow() override;
 
     void Show() override;
     bool Visible() const override;
     void Close() override;
     Native::TSize ClientSize() const override;
+    TBounds Frame() const override;
+    void MoveFrame(int left, int top) override;
 
     QWidget* Widget() const { return FWidget; }
 

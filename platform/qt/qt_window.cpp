@@ -1,7 +1,10 @@
 #include "platform/qt/qt_native.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QPushButton>
 #include <QWidget>
 
@@ -41,8 +44,9 @@ protected:
 
 class QtFormWindow::FormWidget : public QWidget {
 public:
-    explicit FormWidget(std::function<void()> closed)
+    FormWidget(std::function<void()> closed, std::function<void()> framed)
         : FClosed(std::move(closed))
+        , FFramed(std::move(framed))
     {
     }
 
@@ -54,12 +58,53 @@ protected:
             FClosed();
     }
 
+    // A window manager frames the window when it first appears: by the time
+    // the window is first exposed, the frame's margins are known and so is
+    // the window's place in it. Later changes of the margins come with a
+    // move or a resize.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            FExposed = true;
+            CheckFrame();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
+        CheckFrame();
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        CheckFrame();
+    }
+
 private:
+    void CheckFrame()
+    {
+        if (!FExposed)
+            return;
+        const QMargins margins = windowHandle()->frameMargins();
+        if (margins == FMargins)
+            return;
+        FMargins = margins;
+        if (FFramed)
+            FFramed();
+    }
+
     std::function<void()> FClosed;
+    std::function<void()> FFramed;
+    bool FExposed = false;
+    QMargins FMargins;
 };
 
-QtFormWindow::QtFormWindow(const TFormLayout& layout, std::function<void()> closed)
-    : FWidget(new FormWidget(std::move(closed)))
+QtFormWindow::QtFormWindow(
+    const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed)
+    : FWidget(new FormWidget(std::move(closed), std::move(framed)))
 {
     FWidget->setWindowTitle(Text(layout.Caption));
     // A top-level widget's position is that of its frame; its size is that
@@ -67,6 +112,7 @@ QtFormWindow::QtFormWindow(const TFormLayout& layout, std::function<void()> clos
     FWidget->move(layout.Bounds.Left, layout.Bounds.Top);
     FWidget->resize(layout.Bounds.Width, layout.Bounds.Height);
     FWidget->winId();
+    FWidget->windowHandle()->installEventFilter(FWidget);
 }
 
 QtFormWindow::~QtFormWindow()
@@ -94,10 +140,44 @@ Native::TSize QtFormWindow::ClientSize() const
     return {FWidget->width(), FWidget->height()};
 }
 
-std::unique_ptr<Native::Window> Native::CreateFormWindow(
-    const TFormLayout& layout, std::function<void()> closed)
+TBounds QtFormWindow::Frame() const
 {
-    return std::make_unique<QtFormWindow>(layout, std::move(closed));
+    const QRect frame = FWidget->frameGeometry();
+    return {frame.x(), frame.y(), frame.width(), frame.height()};
+}
+
+void QtFormWindow::MoveFrame(int left, int top)
+{
+    FWidget->move(left, top);
+}
+
+std::unique_ptr<Native::Window> Native::CreateFormWindow(
+    const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed)
+{
+    return std::make_unique<QtFormWindow>(layout, std::move(closed), std::move(framed));
+}
+
+TBounds Native::AvailableArea(const TBounds& frame)
+{
+    const QRect rect(frame.Left, frame.Top, frame.Width, frame.Height);
+    QScreen* screen = QGuiApplication::screenAt(rect.center());
+    if (screen == nullptr) {
+        // The screen that holds most of the frame, else the primary one.
+        int most = 0;
+        for (QScreen* candidate : QGuiApplication::screens()) {
+            const QRect shared = candidate->geometry().intersected(rect);
+            if (shared.width() * shared.height() > most) {
+                most = shared.width() * shared.height();
+                screen = candidate;
+            }
+        }
+    }
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return {};
+    const QRect available = screen->availableGeometry();
+    return {available.x(), available.y(), available.width(), available.height()};
 }
 
 QtPushButton::QtPushButton(
