@@ -59,8 +59,14 @@ void TForm::CreateHandle()
 {
     if (FHandle)
         return;
+    // The window is made where it will be shown: its frame's size is not
+    // known yet, so its client area stands for it.
+    FWindowLayout = *FLayout;
+    FPlacedAt = PlaceFrame(FWindowLayout.Bounds, Native::AvailableArea(FWindowLayout.Bounds));
+    FWindowLayout.Bounds.Left = FPlacedAt.X;
+    FWindowLayout.Bounds.Top = FPlacedAt.Y;
     FHandle = Native::CreateFormWindow(
-        *FLayout,
+        FWindowLayout,
         [this] {
             if (FOnClosed)
                 FOnClosed();
@@ -86,29 +92,36 @@ void TForm::Show()
 {
     if (!FHandle)
         return;
-    if (!FPlaced) {
-        Place();
-        FPlaced = true;
+    if (!FShown) {
+        // Where the window system knows the frame before the window
+        // appears, it is placed again with it.
+        FShown = true;
+        const TBounds frame = FHandle->Frame();
+        PlaceAgain({FPlacedAt.X, FPlacedAt.Y, frame.Width, frame.Height});
     }
     FHandle->Show();
 }
 
-void TForm::Place()
+void TForm::PlaceAgain(const TBounds& frame)
 {
-    const TBounds frame = FHandle->Frame();
     const TPoint at = PlaceFrame(frame, Native::AvailableArea(frame));
-    if (at != TPoint {frame.Left, frame.Top})
-        FHandle->MoveFrame(at.X, at.Y);
+    if (at == FPlacedAt)
+        return;
+    FPlacedAt = at;
+    FHandle->MoveFrame(at.X, at.Y);
 }
 
 void TForm::Framed()
 {
     // A window manager frames a window when it first appears, before the
-    // user can have moved it; later changes of the frame move nothing.
-    if (!FPlaced || FFramed)
+    // user can have moved it; later changes of the frame move nothing. The
+    // window is taken to be where it was put: what the window system says
+    // of its place while it is being framed may be out of date.
+    if (!FShown || FFramed)
         return;
     FFramed = true;
-    Place();
+    const TBounds frame = FHandle->Frame();
+    PlaceAgain({FPlacedAt.X, FPlacedAt.Y, frame.Width, frame.Height});
 }
 
 bool TForm::Visible() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/layout.h"
+#include "platform/placement.h"
 #include "platform/tcomponent.h"
 
 #include <functional>
@@ -68,14 +69,18 @@ protected:
     void ReadLayout(const TFormLayout& layout, const std::function<void()>& bindFields);
 
 private:
-    // Moves the window where PlaceFrame() puts it on its screen.
-    void Place();
+    // Moves the window where PlaceFrame() puts a frame of that size on its
+    // screen, if that is not where it was put.
+    void PlaceAgain(const TBounds& frame);
     // The window manager has framed the window: the first time, it is
     // placed again with its real frame.
     void Framed();
 
     const TFormLayout* FLayout = nullptr;
-    bool FPlaced = false;
+    // The layout the window is made from: the form's, at its place on the screen.
+    TFormLayout FWindowLayout;
+    TPoint FPlacedAt;
+    bool FShown = false;
     bool FFramed = false;
     std::vector<std::unique_ptr<TComponent>> FComponents;
     std::unique_ptr<Native::Window> FHandle;

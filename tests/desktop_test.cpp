@@ -36,6 +36,10 @@ struct RunningProgram {
         if (!process.waitForStarted())
             return false;
         window = display.FindWindow(process.processId(), QStringLiteral("Form1"));
+        if (window == 0)
+            qWarning("no window titled Form1 appeared; the program %s: %s",
+                process.state() == QProcess::Running ? "runs" : "has ended",
+                process.readAllStandardError().constData());
         return window != 0;
     }
 };
@@ -102,28 +106,33 @@ private slots:
         QTemporaryDir runtimeDirectory;
         RunningProgram program;
         QVERIFY(program.Start(display, runtimeDirectory));
-        // Give a window manager time to frame the window and the program to
-        // place it again.
-        QTest::qWait(500);
-
-        const QRect client = display.Geometry(program.window);
-        const QRect frame = display.FrameGeometry(program.window);
-        const QString seen = QStringLiteral("window at %1,%2 %3x%4, frame at %5,%6 %7x%8")
-                                 .arg(client.x())
-                                 .arg(client.y())
-                                 .arg(client.width())
-                                 .arg(client.height())
-                                 .arg(frame.x())
-                                 .arg(frame.y())
-                                 .arg(frame.width())
-                                 .arg(frame.height());
-        QCOMPARE(client.size(), QSize(687, 491));
-        if (expected == QLatin1String("designed"))
-            QVERIFY2(frame.topLeft() == QPoint(257, 145), qPrintable(seen));
-        else if (expected == QLatin1String("top-left"))
-            QVERIFY2(frame.topLeft() == available.topLeft(), qPrintable(seen));
-        else
-            QVERIFY2(frame.bottomRight() == available.bottomRight(), qPrintable(seen));
+        // A window manager frames the window after it appears, and the
+        // program may place it again then.
+        QString seen;
+        const auto placed = [&] {
+            const QRect client = display.Geometry(program.window);
+            const QRect frame = display.FrameGeometry(program.window);
+            seen = QStringLiteral("window at %1,%2 %3x%4, frame at %5,%6 %7x%8")
+                       .arg(client.x())
+                       .arg(client.y())
+                       .arg(client.width())
+                       .arg(client.height())
+                       .arg(frame.x())
+                       .arg(frame.y())
+                       .arg(frame.width())
+                       .arg(frame.height());
+            if (client.size() != QSize(687, 491))
+                return false;
+            if (expected == QLatin1String("designed"))
+                return frame.topLeft() == QPoint(257, 145);
+            if (expected == QLatin1String("top-left"))
+                return frame.topLeft() == available.topLeft();
+            return frame.bottomRight() == available.bottomRight();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(seen), 3000);
+        // And it stays there.
+        QTest::qWait(300);
+        QVERIFY2(placed(), qPrintable(seen));
     }
 };
 
