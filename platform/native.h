@@ -20,6 +20,7 @@ namespace Native {
 struct TSize {
     int Width = 0;
     int Height = 0;
+    friend bool operator==(const TSize&, const TSize&) = default;
 };
 
 // A top-level window with its client area, hidden until shown.
@@ -72,7 +73,8 @@ public:
     virtual std::optional<TContextStep> CreateContext(const TPixelFormat& requested) = 0;
     // Makes the context current on the calling thread.
     virtual bool MakeCurrent() = 0;
-    // The area's size in device pixels.
+    // The area's size in device pixels. When it changes (the area moved to
+    // a screen of another scale, say), the area is painted.
     virtual TSize DeviceSize() const = 0;
     // Presents the back buffer; does nothing while the area cannot be seen.
     virtual void SwapBuffers() = 0;

@@ -27,10 +27,11 @@ void TOpenGLControl::Paint()
 {
     if (!FHasContext || !FHandle->MakeCurrent())
         return;
-    if (!FViewportSet) {
-        const Native::TSize size = FHandle->DeviceSize();
+    const Native::TSize size = FHandle->DeviceSize();
+    if (!FViewportSet || size != FViewportSize) {
         GL.glViewport(0, 0, size.Width, size.Height);
         FViewportSet = true;
+        FViewportSize = size;
     }
 }
 

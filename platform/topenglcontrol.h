@@ -1,14 +1,10 @@
 #pragma once
 
 #include "platform/layout.h"
+#include "platform/native.h"
 #include "platform/tcomponent.h"
 
 #include <memory>
-
-namespace Native {
-class GLArea;
-class Window;
-} // namespace Native
 
 // The OpenGL drawing area: a native, double-buffered window of its own inside
 // the form, with one OpenGL context (RGBA 8/8/8, no alpha, 16 depth bits, no
@@ -19,7 +15,10 @@ class Window;
 // current and draws nothing: the program draws only when it chooses to and
 // then presents its frame with SwapBuffers(). The first time the context is
 // bound, its viewport is set to the area's full size in device pixels, as a
-// window system does for a new context; the program never sets it.
+// window system does for a new context; the program never sets it. It is
+// set again only when a paint finds the area's size in device pixels changed
+// (moved to a screen of another scale): the area's size in the form's pixels
+// never changes, and a tick never sets it.
 class TOpenGLControl : public TComponent {
 public:
     explicit TOpenGLControl(const TComponentLayout& layout);
@@ -45,4 +44,5 @@ private:
     std::unique_ptr<Native::GLArea> FHandle;
     bool FHasContext = false;
     bool FViewportSet = false;
+    Native::TSize FViewportSize;
 };

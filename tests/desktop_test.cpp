@@ -1,7 +1,9 @@
 // The real program on X desktops other than the test's own: screens smaller
-// than its window, with and without a window manager.
+// than its window, monitors of different scales, with and without a window
+// manager.
 
 #include "tests/support/private_display.h"
+#include "tests/support/pyramid_model.h"
 
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -44,6 +46,55 @@ struct RunningProgram {
     }
 };
 
+// Whether the picture fills an area: the background in its four corners,
+// and the pyramid around its middle.
+bool PictureFills(const QImage& area, QString& seen)
+{
+    if (area.isNull()) {
+        seen = QStringLiteral("nothing grabbed");
+        return false;
+    }
+    const PyramidModel::Colour background = PyramidModel::Background();
+    const int inset = 3;
+    for (const QPoint corner : {QPoint(inset, inset), QPoint(area.width() - 1 - inset, inset),
+             QPoint(inset, area.height() - 1 - inset), QPoint(area.width() - 1 - inset, area.height() - 1 - inset)}) {
+        if (!background.ShownBy(area.pixelColor(corner))) {
+            seen = QStringLiteral("no background at %1,%2 of the area").arg(corner.x()).arg(corner.y());
+            return false;
+        }
+    }
+    qint64 count = 0;
+    qint64 sumX = 0;
+    qint64 sumY = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if (!background.ShownBy(area.pixelColor(x, y))) {
+                ++count;
+                sumX += x;
+                sumY += y;
+            }
+    const qint64 pixels = qint64 {area.width()} * area.height();
+    if (count * 100 < pixels) {
+        seen = QStringLiteral("the pyramid covers %1 of %2 pixels").arg(count).arg(pixels);
+        return false;
+    }
+    const QPointF middle(static_cast<double>(sumX) / static_cast<double>(count),
+        static_cast<double>(sumY) / static_cast<double>(count));
+    seen = QStringLiteral("the pyramid's middle at %1,%2 of %3x%4")
+               .arg(middle.x(), 0, 'f', 0)
+               .arg(middle.y(), 0, 'f', 0)
+               .arg(area.width())
+               .arg(area.height());
+    return std::abs(middle.x() - area.width() / 2.0) < area.width() * 0.15
+        && std::abs(middle.y() - area.height() / 2.0) < area.height() * 0.15;
+}
+
+QRect Scaled(const QRect& rect, double scale)
+{
+    return QRect(qRound(rect.x() * scale), qRound(rect.y() * scale), qRound(rect.width() * scale),
+        qRound(rect.height() * scale));
+}
+
 } // namespace
 
 class DesktopTest : public QObject {
@@ -52,7 +103,7 @@ class DesktopTest : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop"})
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xrandr"})
             QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
     }
 
@@ -133,6 +184,99 @@ private slots:
         // And it stays there.
         QTest::qWait(300);
         QVERIFY2(placed(), qPrintable(seen));
+    }
+
+    // Two monitors side by side on one X screen, of different scales as
+    // KDE sets them for Qt. Moved from one to the other while it animates,
+    // the window keeps its layout in its own pixels: its size, its drawing
+    // area's window and viewport follow the new scale in device pixels, the
+    // button stays where the layout puts it, and the picture fills the area.
+    void mixedScales_data()
+    {
+        QTest::addColumn<double>("firstScale");
+        QTest::addColumn<double>("secondScale");
+        QTest::addColumn<bool>("windowManager");
+        QTest::newRow("2x to 1x, bare") << 2.0 << 1.0 << false;
+        QTest::newRow("1x to 2x, bare") << 1.0 << 2.0 << false;
+        QTest::newRow("2x to 1x, openbox") << 2.0 << 1.0 << true;
+        QTest::newRow("1x to 2x, openbox") << 1.0 << 2.0 << true;
+    }
+
+    void mixedScales()
+    {
+        QFETCH(double, firstScale);
+        QFETCH(double, secondScale);
+        QFETCH(bool, windowManager);
+
+        PrivateDisplay display;
+        QVERIFY2(display.Start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                         QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("4096x2048x24")}),
+            qPrintable(display.Error()));
+        // The screen's one output becomes the first monitor; the second has none.
+        QVERIFY(display.Run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), QStringLiteral("FIRST"),
+                                                          QStringLiteral("2048/541x2048/541+0+0"), QStringLiteral("screen")}));
+        QVERIFY(display.Run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), QStringLiteral("SECOND"),
+                                                          QStringLiteral("2048/541x2048/541+2048+0"), QStringLiteral("none")}));
+        if (windowManager)
+            QVERIFY2(display.StartWindowManager(), qPrintable(display.Error()));
+
+        QTemporaryDir runtimeDirectory;
+        QProcessEnvironment scales;
+        scales.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"),
+            QStringLiteral("FIRST=%1;SECOND=%2").arg(firstScale).arg(secondScale));
+        RunningProgram program;
+        QVERIFY(program.Start(display, runtimeDirectory, scales));
+
+        const QRect areaLayout(16, 8, 558, 466);
+        const QRect buttonLayout(584, 128, 100, 213);
+        QString seen;
+        const auto laidOut = [&](double scale) {
+            const QRect client = display.Geometry(program.window);
+            seen = QStringLiteral("window at %1,%2 %3x%4")
+                       .arg(client.x())
+                       .arg(client.y())
+                       .arg(client.width())
+                       .arg(client.height());
+            if (client.size() != Scaled(QRect(0, 0, 687, 491), scale).size())
+                return false;
+            const QList<QRect> children = display.Children(program.window);
+            if (!children.contains(Scaled(areaLayout, scale))) {
+                seen += QStringLiteral(", no drawing area at its place among the window's children:");
+                for (const QRect& child : children)
+                    seen += QStringLiteral(" %1,%2 %3x%4").arg(child.x()).arg(child.y()).arg(child.width()).arg(child.height());
+                return false;
+            }
+            return true;
+        };
+        const auto picture = [&](double scale) {
+            const QRect client = display.Geometry(program.window);
+            if (!PictureFills(display.Grab(Scaled(areaLayout, scale).translated(client.topLeft())), seen))
+                return false;
+            // Nothing of the picture where the button is.
+            const QImage button = display.Grab(Scaled(buttonLayout, scale).translated(client.topLeft()));
+            for (int y = 0; y < button.height(); ++y)
+                for (int x = 0; x < button.width(); ++x)
+                    if (PyramidModel::Background().ShownBy(button.pixelColor(x, y))) {
+                        seen = QStringLiteral("the picture shows at %1,%2 of the button").arg(x).arg(y);
+                        return false;
+                    }
+            return true;
+        };
+
+        QTRY_VERIFY2_WITH_TIMEOUT(laidOut(firstScale), qPrintable(seen), 5000);
+        const QRect client = display.Geometry(program.window);
+        const QPoint press = client.topLeft() + Scaled(buttonLayout, firstScale).center();
+        QVERIFY(display.Run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(press.x()),
+                QString::number(press.y()), QStringLiteral("click"), QStringLiteral("1")}));
+        QTRY_VERIFY2_WITH_TIMEOUT(picture(firstScale), qPrintable(seen), 5000);
+
+        // Onto the other monitor, as a user drags it.
+        QVERIFY(display.Run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(program.window),
+                                                           QStringLiteral("2300"), QStringLiteral("200")}));
+        QTRY_VERIFY2_WITH_TIMEOUT(laidOut(secondScale), qPrintable(seen), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(picture(secondScale), qPrintable(seen), 5000);
     }
 };
 

@@ -202,6 +202,25 @@ private slots:
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
 
+    // The viewport is the area's full size from the first paint on; paints
+    // that find the area's size unchanged, and ticks, leave it alone.
+    void viewportKept()
+    {
+        const GLFunctions real = GL;
+        GL = RecordingGL::Table();
+        auto restore = qScopeGuard([real] { GL = real; });
+        RecordingGL::Calls().clear();
+        WidgetOf(*Form1).hide();
+        QTRY_VERIFY(!AreaOf(*Form1->OpenGLControl1).Surface()->isExposed());
+        Form1->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&WidgetOf(*Form1)));
+        QTRY_VERIFY(AreaOf(*Form1->OpenGLControl1).Surface()->isExposed());
+        for (int tick = 0; tick < 3; ++tick)
+            Form1->Timer1Timer(Form1->Timer1);
+        QCOMPARE(RecordingGL::Calls().filter(QStringLiteral("glViewport")), QStringList());
+        QCOMPARE(RecordingGL::Calls().filter(QStringLiteral("glBegin")).size(), 15);
+    }
+
     // The first tick comes one period after the press; a second press
     // neither speeds the ticks up nor moves them.
     void clock()

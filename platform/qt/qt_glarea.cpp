@@ -58,12 +58,14 @@ public:
         setSurfaceType(QSurface::OpenGLSurface);
     }
 
-protected:
-    void exposeEvent(QExposeEvent*) override
+    void Paint()
     {
         if (isExposed())
             FPaint();
     }
+
+protected:
+    void exposeEvent(QExposeEvent*) override { Paint(); }
 
 private:
     std::function<void()> FPaint;
@@ -75,6 +77,17 @@ QtGLArea::QtGLArea(QtFormWindow& parent, const TBounds& bounds, std::function<vo
 {
     FContainer->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
     FContainer->setFocusPolicy(Qt::NoFocus);
+    // Moved with its form to a screen of another scale, the area's own
+    // window keeps its place and size in device pixels, so that in the
+    // form's pixels both change: it gets back those of its container, and
+    // is painted, since its size in device pixels has changed.
+    QObject::connect(FSurface, &QWindow::screenChanged, FContainer, [this] {
+        const QRect designed(FContainer->mapTo(FContainer->window(), QPoint(0, 0)), FContainer->size());
+        if (FSurface->geometry() == designed)
+            return;
+        FSurface->setGeometry(designed);
+        FSurface->Paint();
+    });
 }
 
 QtGLArea::~QtGLArea()

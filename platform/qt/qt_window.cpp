@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -80,10 +82,29 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
+        const qreal scale = devicePixelRatioF();
+        if (FScale != 0 && scale != FScale && size() != FSize && SameDeviceSize(size(), scale, FSize, FScale)) {
+            // Moved to a screen of another scale, the window kept its size in
+            // device pixels: it gets its size back in the program's pixels.
+            FScale = scale;
+            resize(FSize);
+            return;
+        }
+        FScale = scale;
+        FSize = size();
         CheckFrame();
     }
 
 private:
+    // Whether two sizes in pixels of two scales are one size in device
+    // pixels, give or take the rounding to whole pixels.
+    static bool SameDeviceSize(QSize one, qreal oneScale, QSize other, qreal otherScale)
+    {
+        const qreal slack = std::max(oneScale, otherScale);
+        return std::abs(one.width() * oneScale - other.width() * otherScale) <= slack
+            && std::abs(one.height() * oneScale - other.height() * otherScale) <= slack;
+    }
+
     void CheckFrame()
     {
         if (!FExposed)
@@ -100,6 +121,10 @@ private:
     std::function<void()> FFramed;
     bool FExposed = false;
     QMargins FMargins;
+    // The window's size, and the device pixels per pixel of its screen, at
+    // its last resize.
+    QSize FSize;
+    qreal FScale = 0;
 };
 
 QtFormWindow::QtFormWindow(

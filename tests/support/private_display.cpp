@@ -166,6 +166,44 @@ QRect PrivateDisplay::FrameGeometry(unsigned window) const
     return Geometry(top);
 }
 
+QList<QRect> PrivateDisplay::Children(unsigned window) const
+{
+    QList<QRect> children;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, window), nullptr);
+    if (tree == nullptr)
+        return children;
+    const xcb_window_t* child = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        xcb_get_geometry_reply_t* geometry
+            = xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, child[i]), nullptr);
+        if (geometry != nullptr)
+            children.append(QRect(geometry->x, geometry->y, geometry->width, geometry->height));
+        std::free(geometry);
+    }
+    std::free(tree);
+    return children;
+}
+
+QImage PrivateDisplay::Grab(const QRect& rect) const
+{
+    // The screen is 24 bits deep, stored 32 bits a pixel: Qt's RGB32.
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(FConnection,
+        xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, Root(FConnection), static_cast<int16_t>(rect.x()),
+            static_cast<int16_t>(rect.y()), static_cast<uint16_t>(rect.width()),
+            static_cast<uint16_t>(rect.height()), ~0U),
+        nullptr);
+    if (reply == nullptr)
+        return {};
+    QImage image;
+    if (reply->depth == 24
+        && xcb_get_image_data_length(reply) == rect.width() * rect.height() * 4)
+        image = QImage(xcb_get_image_data(reply), rect.width(), rect.height(), rect.width() * 4,
+            QImage::Format_RGB32)
+                    .copy();
+    std::free(reply);
+    return image;
+}
+
 void PrivateDisplay::RequestClose(unsigned window) const
 {
     xcb_client_message_event_t message {};

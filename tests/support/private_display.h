@@ -4,6 +4,8 @@
 // with or without a window manager, for starting the real program on
 // screens of other sizes and kinds.
 
+#include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -48,6 +50,10 @@ public:
     // The rectangle of the window manager's frame around a top-level window
     // (the window's own where there is no frame).
     QRect FrameGeometry(unsigned window) const;
+    // The rectangles of a window's child windows, from its top-left corner.
+    QList<QRect> Children(unsigned window) const;
+    // What the screen shows in rect.
+    QImage Grab(const QRect& rect) const;
     // Asks a top-level window to close, as a window manager's close button does.
     void RequestClose(unsigned window) const;
 
