@@ -1,6 +1,7 @@
 #include "platform/qt/qt_native.h"
 
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QWidget>
@@ -64,11 +65,22 @@ public:
             FPaint();
     }
 
+    // Whether the area has been exposed again since the last call.
+    bool TakeNewlyExposed() { return std::exchange(FNewlyExposed, false); }
+
 protected:
-    void exposeEvent(QExposeEvent*) override { Paint(); }
+    void exposeEvent(QExposeEvent*) override
+    {
+        if (isExposed() && !FExposed)
+            FNewlyExposed = true;
+        FExposed = isExposed();
+        Paint();
+    }
 
 private:
     std::function<void()> FPaint;
+    bool FExposed = false;
+    bool FNewlyExposed = false;
 };
 
 QtGLArea::QtGLArea(QtFormWindow& parent, const TBounds& bounds, std::function<void()> paint)
@@ -77,6 +89,7 @@ QtGLArea::QtGLArea(QtFormWindow& parent, const TBounds& bounds, std::function<vo
 {
     FContainer->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
     FContainer->setFocusPolicy(Qt::NoFocus);
+    FWayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     // Moved with its form to a screen of another scale, the area's own
     // window keeps its place and size in device pixels, so that in the
     // form's pixels both change: it gets back those of its container, and
@@ -134,8 +147,16 @@ Native::TSize QtGLArea::DeviceSize() const
 
 void QtGLArea::SwapBuffers()
 {
-    if (FContext && FSurface->isExposed())
-        FContext->swapBuffers(FSurface);
+    if (!FContext || !FSurface->isExposed())
+        return;
+    FContext->swapBuffers(FSurface);
+    // On Wayland the area is a sub-surface of the form's surface, and a
+    // compositor may show a sub-surface's first buffer only once its parent
+    // commits again (weston does, as the protocol allows). The first frame
+    // presented since the area was shown is followed by one commit of the
+    // form's surface: one of its pixels that the area covers is repainted.
+    if (FSurface->TakeNewlyExposed() && FWayland)
+        FContainer->update(QRect(0, 0, 1, 1));
 }
 
 std::unique_ptr<Native::GLArea> Native::CreateGLArea(

@@ -66,6 +66,7 @@ private:
 
     SurfaceWindow* FSurface;
     QPointer<QWidget> FContainer;
+    bool FWayland = false;
     std::unique_ptr<QOpenGLContext> FContext;
 };
 
