@@ -7,20 +7,22 @@
 #   scripts/setup.sh [--test] [PACKAGE...]
 set -eu
 
-# The compiler and build tools, Qt's development files, the OpenGL and GLU
-# libraries the program loads with Mesa's drivers, and a font for the button.
+# The compiler and build tools, Qt's development files and its Wayland
+# platform, the OpenGL and GLU libraries the program loads with Mesa's
+# drivers, and a font for the button.
 packages="
   g++ cmake make pkgconf
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-wayland
   libgl1 libglx-mesa0 libgl1-mesa-dri libglu1-mesa
   fonts-dejavu-core
 "
 
-# The tests: a virtual X server and X tools to drive and read windows, the
-# icon tools, the checks of the menu entry, the store metadata and the Debian
+# The tests: a virtual X server and X tools to drive and read windows and to
+# make monitors, a window manager and a Wayland compositor, the icon tools, the checks of the menu entry, the store metadata and the Debian
 # package, and the Windows resource compiler.
 test_packages="
   xvfb xauth xdotool x11-utils libxcb1-dev
+  x11-xserver-utils openbox weston
   librsvg2-bin icoutils imagemagick
   desktop-file-utils appstream dpkg-dev file binutils lintian
   binutils-mingw-w64-x86-64

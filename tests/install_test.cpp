@@ -473,9 +473,10 @@ void InstallTest::debianPackageDependencies()
         QVERIFY2(satisfied, qPrintable(QStringLiteral("nothing installed provides ") + clause.trimmed()));
     }
     // Found by dpkg-shlibdeps from the executable, and those it cannot see:
-    // the libraries loaded at start-up. Nothing the program does not load.
+    // the libraries loaded at start-up and Qt's Wayland platform plugin.
+    // Nothing the program does not load.
     for (const char* name :
-        {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libgl1", "libglu1-mesa"})
+        {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libgl1", "libglu1-mesa", "qt6-wayland"})
         QVERIFY2(names.contains(QLatin1String(name)), name);
     QVERIFY(!names.contains(QStringLiteral("qt6-qpa-plugins")));
     // The toolkit's X11 plugin, which the program loads at start-up, comes
