@@ -92,14 +92,20 @@ void TForm::Show()
 {
     if (!FHandle)
         return;
-    if (!FShown) {
-        // Where the window system knows the frame before the window
-        // appears, it is placed again with it.
-        FShown = true;
-        const TBounds frame = FHandle->Frame();
-        PlaceAgain({FPlacedAt.X, FPlacedAt.Y, frame.Width, frame.Height});
+    if (FShown) {
+        FHandle->Show();
+        return;
     }
+    FShown = true;
+    // Where the window system knows the frame before the window appears,
+    // the window is placed again with it.
+    const TBounds frame = FHandle->Frame();
+    PlaceAgain({FPlacedAt.X, FPlacedAt.Y, frame.Width, frame.Height});
     FHandle->Show();
+    // The window system may have put it elsewhere as it showed it (the user
+    // can ask for a place on the command line).
+    const TBounds shown = FHandle->Frame();
+    FPlacedAt = {shown.Left, shown.Top};
 }
 
 void TForm::PlaceAgain(const TBounds& frame)

@@ -57,7 +57,8 @@ bool PictureFills(const QImage& area, QString& seen)
     const PyramidModel::Colour background = PyramidModel::Background();
     const int inset = 3;
     for (const QPoint corner : {QPoint(inset, inset), QPoint(area.width() - 1 - inset, inset),
-             QPoint(inset, area.height() - 1 - inset), QPoint(area.width() - 1 - inset, area.height() - 1 - inset)}) {
+             QPoint(inset, area.height() - 1 - inset),
+             QPoint(area.width() - 1 - inset, area.height() - 1 - inset)}) {
         if (!background.ShownBy(area.pixelColor(corner))) {
             seen = QStringLiteral("no background at %1,%2 of the area").arg(corner.x()).arg(corner.y());
             return false;
@@ -91,8 +92,64 @@ bool PictureFills(const QImage& area, QString& seen)
 
 QRect Scaled(const QRect& rect, double scale)
 {
-    return QRect(qRound(rect.x() * scale), qRound(rect.y() * scale), qRound(rect.width() * scale),
-        qRound(rect.height() * scale));
+    return {qRound(rect.x() * scale), qRound(rect.y() * scale), qRound(rect.width() * scale),
+        qRound(rect.height() * scale)};
+}
+
+const QRect AreaLayout(16, 8, 558, 466);
+const QRect ButtonLayout(584, 128, 100, 213);
+
+QString Describe(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// What is wrong with the window's layout at scale in device pixels: its
+// size, and its drawing area's window; nothing when it is right.
+QString LayoutFault(const PrivateDisplay& display, unsigned window, double scale)
+{
+    const QRect client = display.Geometry(window);
+    if (client.size() != Scaled(QRect(0, 0, 687, 491), scale).size())
+        return QStringLiteral("window at ") + Describe(client);
+    const QList<QRect> children = display.Children(window);
+    if (children.contains(Scaled(AreaLayout, scale)))
+        return {};
+    QString fault = QStringLiteral("no drawing area at its place among the window's children:");
+    for (const QRect& child : children)
+        fault += QLatin1Char(' ') + Describe(child);
+    return fault;
+}
+
+// What is wrong with the picture at scale: the area not filled, or the
+// picture over the button; nothing when it is right.
+QString PictureFault(const PrivateDisplay& display, unsigned window, double scale)
+{
+    const QRect client = display.Geometry(window);
+    QString seen;
+    if (!PictureFills(display.Grab(Scaled(AreaLayout, scale).translated(client.topLeft())), seen))
+        return seen;
+    const QImage button = display.Grab(Scaled(ButtonLayout, scale).translated(client.topLeft()));
+    for (int y = 0; y < button.height(); ++y)
+        for (int x = 0; x < button.width(); ++x)
+            if (PyramidModel::Background().ShownBy(button.pixelColor(x, y)))
+                return QStringLiteral("the picture shows at %1,%2 of the button").arg(x).arg(y);
+    return {};
+}
+
+// An X screen of 4096 x 2048 made two monitors side by side, FIRST on the
+// left and SECOND on the right, as xrandr makes them.
+bool StartTwoMonitors(PrivateDisplay& display)
+{
+    // The screen's one output becomes the first monitor; the second has none.
+    return display.Start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                   QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("4096x2048x24")})
+        && display.Run(QStringLiteral("xrandr"),
+            {QStringLiteral("--setmonitor"), QStringLiteral("FIRST"), QStringLiteral("2048/541x2048/541+0+0"),
+                QStringLiteral("screen")})
+        && display.Run(QStringLiteral("xrandr"),
+            {QStringLiteral("--setmonitor"), QStringLiteral("SECOND"),
+                QStringLiteral("2048/541x2048/541+2048+0"), QStringLiteral("none")});
 }
 
 } // namespace
@@ -209,15 +266,7 @@ private slots:
         QFETCH(bool, windowManager);
 
         PrivateDisplay display;
-        QVERIFY2(display.Start(QStringLiteral("Xvfb"),
-                     {QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                         QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("4096x2048x24")}),
-            qPrintable(display.Error()));
-        // The screen's one output becomes the first monitor; the second has none.
-        QVERIFY(display.Run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), QStringLiteral("FIRST"),
-                                                          QStringLiteral("2048/541x2048/541+0+0"), QStringLiteral("screen")}));
-        QVERIFY(display.Run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), QStringLiteral("SECOND"),
-                                                          QStringLiteral("2048/541x2048/541+2048+0"), QStringLiteral("none")}));
+        QVERIFY2(StartTwoMonitors(display), qPrintable(display.Error()));
         if (windowManager)
             QVERIFY2(display.StartWindowManager(), qPrintable(display.Error()));
 
@@ -228,55 +277,25 @@ private slots:
         RunningProgram program;
         QVERIFY(program.Start(display, runtimeDirectory, scales));
 
-        const QRect areaLayout(16, 8, 558, 466);
-        const QRect buttonLayout(584, 128, 100, 213);
-        QString seen;
-        const auto laidOut = [&](double scale) {
-            const QRect client = display.Geometry(program.window);
-            seen = QStringLiteral("window at %1,%2 %3x%4")
-                       .arg(client.x())
-                       .arg(client.y())
-                       .arg(client.width())
-                       .arg(client.height());
-            if (client.size() != Scaled(QRect(0, 0, 687, 491), scale).size())
-                return false;
-            const QList<QRect> children = display.Children(program.window);
-            if (!children.contains(Scaled(areaLayout, scale))) {
-                seen += QStringLiteral(", no drawing area at its place among the window's children:");
-                for (const QRect& child : children)
-                    seen += QStringLiteral(" %1,%2 %3x%4").arg(child.x()).arg(child.y()).arg(child.width()).arg(child.height());
-                return false;
-            }
-            return true;
-        };
-        const auto picture = [&](double scale) {
-            const QRect client = display.Geometry(program.window);
-            if (!PictureFills(display.Grab(Scaled(areaLayout, scale).translated(client.topLeft())), seen))
-                return false;
-            // Nothing of the picture where the button is.
-            const QImage button = display.Grab(Scaled(buttonLayout, scale).translated(client.topLeft()));
-            for (int y = 0; y < button.height(); ++y)
-                for (int x = 0; x < button.width(); ++x)
-                    if (PyramidModel::Background().ShownBy(button.pixelColor(x, y))) {
-                        seen = QStringLiteral("the picture shows at %1,%2 of the button").arg(x).arg(y);
-                        return false;
-                    }
-            return true;
-        };
-
-        QTRY_VERIFY2_WITH_TIMEOUT(laidOut(firstScale), qPrintable(seen), 5000);
+        QString fault;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (fault = LayoutFault(display, program.window, firstScale)).isEmpty(), qPrintable(fault), 5000);
         const QRect client = display.Geometry(program.window);
-        const QPoint press = client.topLeft() + Scaled(buttonLayout, firstScale).center();
+        const QPoint press = client.topLeft() + Scaled(ButtonLayout, firstScale).center();
         QVERIFY(display.Run(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(press.x()),
                 QString::number(press.y()), QStringLiteral("click"), QStringLiteral("1")}));
-        QTRY_VERIFY2_WITH_TIMEOUT(picture(firstScale), qPrintable(seen), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (fault = PictureFault(display, program.window, firstScale)).isEmpty(), qPrintable(fault), 5000);
 
         // Onto the other monitor, as a user drags it.
-        QVERIFY(display.Run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(program.window),
-                                                           QStringLiteral("2300"), QStringLiteral("200")}));
-        QTRY_VERIFY2_WITH_TIMEOUT(laidOut(secondScale), qPrintable(seen), 5000);
-        QTRY_VERIFY2_WITH_TIMEOUT(picture(secondScale), qPrintable(seen), 5000);
+        QVERIFY(display.Run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowmove"), QString::number(program.window), QStringLiteral("2300"),
+                QStringLiteral("200")}));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (fault = LayoutFault(display, program.window, secondScale)).isEmpty(), qPrintable(fault), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (fault = PictureFault(display, program.window, secondScale)).isEmpty(), qPrintable(fault), 5000);
     }
 };
 

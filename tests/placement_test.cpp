@@ -36,8 +36,8 @@ private slots:
         QTest::newRow("a panel at the top") << designed << TBounds {0, 40, 640, 440} << TPoint {0, 40};
         QTest::newRow("too wide only") << designed << TBounds {0, 0, 600, 1024} << TPoint {0, 145};
         QTest::newRow("too tall only") << designed << TBounds {0, 0, 1280, 400} << TPoint {257, 0};
-        QTest::newRow("second screen, fits") << TBounds {1500, 100, 687, 491} << TBounds {1280, 0, 1024, 768}
-                                             << TPoint {1500, 100};
+        QTest::newRow("second screen, fits")
+            << TBounds {1500, 100, 687, 491} << TBounds {1280, 0, 1024, 768} << TPoint {1500, 100};
         QTest::newRow("second screen, past its right edge")
             << TBounds {2000, 100, 687, 491} << TBounds {1280, 0, 1024, 768} << TPoint {1617, 100};
         QTest::newRow("left of and above the area")
@@ -53,11 +53,12 @@ private slots:
         QFETCH(TBounds, available);
         QFETCH(TPoint, expected);
         const TPoint placed = PlaceFrame(frame, available);
-        QVERIFY2(placed == expected, qPrintable(QStringLiteral("placed at %1,%2, expected %3,%4")
-                                                    .arg(placed.X)
-                                                    .arg(placed.Y)
-                                                    .arg(expected.X)
-                                                    .arg(expected.Y)));
+        QVERIFY2(placed == expected,
+            qPrintable(QStringLiteral("placed at %1,%2, expected %3,%4")
+                           .arg(placed.X)
+                           .arg(placed.Y)
+                           .arg(expected.X)
+                           .arg(expected.Y)));
     }
 };
 

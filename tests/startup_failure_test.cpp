@@ -125,14 +125,14 @@ public:
         // The display number is not known before the server picks it, so
         // the cookie is written for any display on this host.
         QProcess xauth;
-        xauth.start(QStringLiteral("xauth"), {QStringLiteral("-q"), QStringLiteral("-f"), FAuthority,
-                                                  QStringLiteral("add"), QStringLiteral(":0"), QStringLiteral("."),
-                                                  RandomCookie()});
+        xauth.start(QStringLiteral("xauth"),
+            {QStringLiteral("-q"), QStringLiteral("-f"), FAuthority, QStringLiteral("add"),
+                QStringLiteral(":0"), QStringLiteral("."), RandomCookie()});
         xauth.waitForFinished();
-        FServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                  QStringLiteral("-auth"), FAuthority, QStringLiteral("-nolisten"),
-                                                  QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                                  QStringLiteral("640x480x24")});
+        FServer.start(QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-auth"), FAuthority,
+                QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("640x480x24")});
         if (FServer.waitForStarted() && FServer.waitForReadyRead(10000))
             FDisplay = QStringLiteral(":") + QString::fromLatin1(FServer.readLine().trimmed());
     }
@@ -150,7 +150,8 @@ public:
     {
         QString cookie;
         for (int i = 0; i < 16; ++i)
-            cookie += QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(256), 2, 16, QLatin1Char('0'));
+            cookie += QStringLiteral("%1").arg(
+                QRandomGenerator::global()->bounded(256), 2, 16, QLatin1Char('0'));
         return cookie;
     }
 
@@ -198,16 +199,18 @@ void StartupFailureTest::missingFile_data()
     // A platform plugin that is not there, or that the dynamic loader
     // refuses, is named with the package to install, however well the
     // display answers.
-    QTest::newRow("X11 plugin broken") << PluginFile("libqxcb.so") << Unset << true
-                                       << Exactly(QStringLiteral(
-                                              "The Qt platform plugin \"xcb\" is missing or broken: install libqt6gui6"));
+    QTest::newRow("X11 plugin broken")
+        << PluginFile("libqxcb.so") << Unset << true
+        << Exactly(QStringLiteral("The Qt platform plugin \"xcb\" is missing or broken: install libqt6gui6"));
     QTest::newRow("X11 plugin's library broken")
         << LibraryFile("libxcb-icccm.so.4", "xcb_icccm_set_wm_name") << Unset << true
-        << OneLine(QStringLiteral("The Qt platform plugin \"xcb\" could not be loaded \\(\\S*libxcb-icccm[.]so[.]4: "
-                                  "file too short\\); reinstall libqt6gui6 and the libraries it needs"));
+        << OneLine(QStringLiteral(
+               "The Qt platform plugin \"xcb\" could not be loaded \\(\\S*libxcb-icccm[.]so[.]4: "
+               "file too short\\); reinstall libqt6gui6 and the libraries it needs"));
     QTest::newRow("Wayland plugin missing")
         << PluginFile("libqwayland-generic.so") << QStringLiteral("wayland") << true
-        << Exactly(QStringLiteral("The Qt platform plugin \"wayland\" is missing or broken: install qt6-wayland"));
+        << Exactly(QStringLiteral(
+               "The Qt platform plugin \"wayland\" is missing or broken: install qt6-wayland"));
 }
 
 // A file the program needs is replaced by an empty one, in a mount namespace
@@ -223,7 +226,8 @@ void StartupFailureTest::missingFile()
         QSKIP("Hiding a system file takes a private mount namespace, which needs root.");
     if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
         QSKIP("Hiding a system file takes unshare(1), which is not installed.");
-    QVERIFY2(!file.isEmpty() && QFileInfo::exists(file), "the file is not installed, so there is nothing to hide");
+    QVERIFY2(
+        !file.isEmpty() && QFileInfo::exists(file), "the file is not installed, so there is nothing to hide");
     if (reachableDisplay && qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("No X display to start the program on.");
 
@@ -269,7 +273,8 @@ void StartupFailureTest::noDisplay_data()
     QTest::newRow("X display without a server")
         << unused << Unset << Unset << Exactly(QStringLiteral("Could not open the display ") + unused);
     QTest::newRow("Wayland display without a compositor")
-        << Unset << noCompositor << Unset << Exactly(QStringLiteral("Could not open the display ") + noCompositor);
+        << Unset << noCompositor << Unset
+        << Exactly(QStringLiteral("Could not open the display ") + noCompositor);
     QTest::newRow("both, neither answering")
         << unused << noCompositor << Unset
         << Exactly(QStringLiteral("Could not open the display %1 or %2").arg(unused, noCompositor));
@@ -288,8 +293,9 @@ void StartupFailureTest::noDisplay_data()
         << Exactly(QStringLiteral("Could not open the display ") + unused);
     QTest::newRow("no such platform")
         << reachable << Unset << QStringLiteral("bogus")
-        << OneLine(QStringLiteral("There is no Qt platform plugin \"bogus\" \\(QT_QPA_PLATFORM or -platform asks for "
-                                  "it\\); Qt has [^\n]*\\bxcb\\b[^\n]*"));
+        << OneLine(QStringLiteral(
+               "There is no Qt platform plugin \"bogus\" \\(QT_QPA_PLATFORM or -platform asks for "
+               "it\\); Qt has [^\n]*\\bxcb\\b[^\n]*"));
 }
 
 void StartupFailureTest::noDisplay()
@@ -326,7 +332,8 @@ void StartupFailureTest::refusedDisplay_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("wrong cookie") << true << QStringLiteral("Invalid MIT-MAGIC-COOKIE-1 key");
     QTest::newRow("no cookie") << false
-                               << QStringLiteral("Authorization required, but no authorization protocol specified");
+                               << QStringLiteral(
+                                      "Authorization required, but no authorization protocol specified");
 }
 
 // An X server that refuses the connection: the line names the display and
@@ -349,8 +356,9 @@ void StartupFailureTest::refusedDisplay()
     const QString authority = directory.filePath(QStringLiteral("client-authority"));
     if (withCookie) {
         QProcess xauth;
-        xauth.start(QStringLiteral("xauth"), {QStringLiteral("-q"), QStringLiteral("-f"), authority, QStringLiteral("add"),
-                                                 server.Display(), QStringLiteral("."), GuardedServer::RandomCookie()});
+        xauth.start(QStringLiteral("xauth"),
+            {QStringLiteral("-q"), QStringLiteral("-f"), authority, QStringLiteral("add"), server.Display(),
+                QStringLiteral("."), GuardedServer::RandomCookie()});
         QVERIFY(xauth.waitForFinished());
         QCOMPARE(xauth.exitCode(), 0);
     }
@@ -358,7 +366,8 @@ void StartupFailureTest::refusedDisplay()
 
     const Outcome outcome = Run(QStringLiteral(PYRAMID_EXECUTABLE), {}, environment);
     QCOMPARE(outcome.status, QProcess::NormalExit);
-    QCOMPARE(outcome.standardError, QStringLiteral("Could not open the display %1: %2\n").arg(server.Display(), reason));
+    QCOMPARE(outcome.standardError,
+        QStringLiteral("Could not open the display %1: %2\n").arg(server.Display(), reason));
     QCOMPARE(outcome.exitCode, 1);
 }
 
@@ -379,7 +388,8 @@ void StartupFailureTest::pluginMessagesPassedOn()
         qPrintable(outcome.standardError));
     const QString before = lines.join(QLatin1Char('\n'));
     QVERIFY2(before.contains(QStringLiteral("checking directory path")), qPrintable(before));
-    QVERIFY2(before.contains(QStringLiteral("Could not find the Qt platform plugin \"bogus\"")), qPrintable(before));
+    QVERIFY2(before.contains(QStringLiteral("Could not find the Qt platform plugin \"bogus\"")),
+        qPrintable(before));
     QVERIFY2(!before.contains(QStringLiteral("This application failed to start")), qPrintable(before));
 }
 

@@ -61,8 +61,8 @@ private slots:
                          QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")}),
             qPrintable(display.Error()));
         // The pointer stays outside the compositor's window throughout.
-        QVERIFY(display.Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("1250"),
-                                                           QStringLiteral("1000")}));
+        QVERIFY(display.Run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("1250"), QStringLiteral("1000")}));
 
         QTemporaryDir runtimeDirectory;
         QProcessEnvironment environment = display.Environment(runtimeDirectory.path());
@@ -74,12 +74,13 @@ private slots:
         compositor.start(QStringLiteral("weston"),
             {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--socket=") + socket,
                 QStringLiteral("--width=900"), QStringLiteral("--height=650"), QStringLiteral("--no-config"),
-                QStringLiteral("--idle-time=0")});
+                QStringLiteral("--idle-time=0"), QStringLiteral("--use-pixman")});
         QVERIFY(compositor.waitForStarted());
         auto stopCompositor = qScopeGuard([&] { StopProcess(compositor); });
         const std::optional<QString> output = display.Run(QStringLiteral("timeout"),
-            {QStringLiteral("10"), QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--sync"),
-                QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("weston")});
+            {QStringLiteral("10"), QStringLiteral("xdotool"), QStringLiteral("search"),
+                QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                QStringLiteral("weston")});
         QVERIFY2(output && !output->isEmpty(), "weston's window did not appear");
         const unsigned outputWindow = output->split(QLatin1Char('\n')).first().toUInt();
         const QDeadlineTimer socketDeadline(10000);
@@ -125,7 +126,8 @@ private slots:
         int changes = 0;
         for (qsizetype i = 1; i < pictures.size(); ++i)
             changes += pictures[i] != pictures[i - 1] ? 1 : 0;
-        QVERIFY2(changes >= 4, qPrintable(QStringLiteral("the picture changed %1 times in 5 looks").arg(changes)));
+        QVERIFY2(
+            changes >= 4, qPrintable(QStringLiteral("the picture changed %1 times in 5 looks").arg(changes)));
 
         StopProcess(program);
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());

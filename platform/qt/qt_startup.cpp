@@ -92,7 +92,8 @@ Causes Sort(const TQtStartupLog& log)
         } else if (StartsWith(text, "Could not load the Qt platform plugin")) {
             if (causes.NotLoaded.empty())
                 causes.NotLoaded = QuotedName(text);
-        } else if (message.Category == "qt.core.library" && text.find("/platforms/") != std::string_view::npos) {
+        } else if (message.Category == "qt.core.library"
+            && text.find("/platforms/") != std::string_view::npos) {
             // "PATH" cannot load: Cannot load library PATH: (REASON)
             const auto open = text.rfind('(');
             if (causes.LoadError.empty() && open != std::string_view::npos && text.back() == ')')

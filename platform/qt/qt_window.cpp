@@ -3,10 +3,10 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
-#include <QWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -61,9 +61,8 @@ protected:
     }
 
     // A window manager frames the window when it first appears: by the time
-    // the window is first exposed, the frame's margins are known and so is
-    // the window's place in it. Later changes of the margins come with a
-    // move or a resize.
+    // the window is first exposed, the frame's margins are mostly known; if
+    // not, or if they change later, they come with a move or a resize.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
@@ -83,7 +82,8 @@ protected:
     {
         QWidget::resizeEvent(event);
         const qreal scale = devicePixelRatioF();
-        if (FScale != 0 && scale != FScale && size() != FSize && SameDeviceSize(size(), scale, FSize, FScale)) {
+        if (FScale != 0 && scale != FScale && size() != FSize
+            && SameDeviceSize(size(), scale, FSize, FScale)) {
             // Moved to a screen of another scale, the window kept its size in
             // device pixels: it gets its size back in the program's pixels.
             FScale = scale;

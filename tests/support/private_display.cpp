@@ -63,7 +63,8 @@ bool PrivateDisplay::Start(const QString& server, const QStringList& arguments)
         FServer.waitForReadyRead(100);
     const QByteArray number = FServer.readLine().trimmed();
     if (number.isEmpty()) {
-        FError = server + QStringLiteral(" gave no display: ") + QString::fromLocal8Bit(FServer.readAllStandardError());
+        FError = server + QStringLiteral(" gave no display: ")
+            + QString::fromLocal8Bit(FServer.readAllStandardError());
         return false;
     }
     FName = QStringLiteral(":") + QString::fromLatin1(number);
@@ -119,7 +120,8 @@ std::optional<QString> PrivateDisplay::Run(const QString& program, const QString
     environment.insert(QStringLiteral("DISPLAY"), FName);
     client.setProcessEnvironment(environment);
     client.start(program, arguments);
-    if (!client.waitForFinished(10000) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+    if (!client.waitForFinished(10000) || client.exitStatus() != QProcess::NormalExit
+        || client.exitCode() != 0)
         return std::nullopt;
     return QString::fromLocal8Bit(client.readAllStandardOutput()).trimmed();
 }
@@ -127,9 +129,10 @@ std::optional<QString> PrivateDisplay::Run(const QString& program, const QString
 unsigned PrivateDisplay::FindWindow(qint64 pid, const QString& title, int seconds) const
 {
     const std::optional<QString> found = Run(QStringLiteral("timeout"),
-        {QString::number(seconds), QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--sync"),
-            QStringLiteral("--onlyvisible"), QStringLiteral("--all"), QStringLiteral("--pid"), QString::number(pid),
-            QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
+        {QString::number(seconds), QStringLiteral("xdotool"), QStringLiteral("search"),
+            QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
+            QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
+            QLatin1Char('^') + title + QLatin1Char('$')});
     return found ? found->split(QLatin1Char('\n')).first().toUInt() : 0;
 }
 
@@ -169,7 +172,8 @@ QRect PrivateDisplay::FrameGeometry(unsigned window) const
 QList<QRect> PrivateDisplay::Children(unsigned window) const
 {
     QList<QRect> children;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, window), nullptr);
+    xcb_query_tree_reply_t* tree
+        = xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, window), nullptr);
     if (tree == nullptr)
         return children;
     const xcb_window_t* child = xcb_query_tree_children(tree);
@@ -188,17 +192,17 @@ QImage PrivateDisplay::Grab(const QRect& rect) const
 {
     // The screen is 24 bits deep, stored 32 bits a pixel: Qt's RGB32.
     xcb_get_image_reply_t* reply = xcb_get_image_reply(FConnection,
-        xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, Root(FConnection), static_cast<int16_t>(rect.x()),
-            static_cast<int16_t>(rect.y()), static_cast<uint16_t>(rect.width()),
-            static_cast<uint16_t>(rect.height()), ~0U),
+        xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, Root(FConnection),
+            static_cast<int16_t>(rect.x()), static_cast<int16_t>(rect.y()),
+            static_cast<uint16_t>(rect.width()), static_cast<uint16_t>(rect.height()), ~0U),
         nullptr);
     if (reply == nullptr)
         return {};
     QImage image;
-    if (reply->depth == 24
-        && xcb_get_image_data_length(reply) == rect.width() * rect.height() * 4)
-        image = QImage(xcb_get_image_data(reply), rect.width(), rect.height(), rect.width() * 4,
-            QImage::Format_RGB32)
+    const qsizetype bytesPerLine = qsizetype {rect.width()} * 4;
+    if (reply->depth == 24 && xcb_get_image_data_length(reply) == bytesPerLine * rect.height())
+        image = QImage(
+            xcb_get_image_data(reply), rect.width(), rect.height(), bytesPerLine, QImage::Format_RGB32)
                     .copy();
     std::free(reply);
     return image;
