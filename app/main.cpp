@@ -1,11 +1,13 @@
 #include "app/command_line.h"
 #include "mainwindow/unit1.h"
+#include "platform/entry.h"
 #include "platform/gl_binding.h"
 #include "platform/tapplication.h"
 
 #include <exception>
 
-int main(int argc, char** argv)
+// Start-up. The platform's entry point (main, or wmain on Windows) calls it.
+int ProgramMain(int argc, char** argv)
 {
     // Answered before anything is loaded or any display is contacted.
     switch (ReadCommandLine(argc, argv)) {

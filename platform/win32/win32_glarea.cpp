@@ -1,0 +1,203 @@
+#include "platform/win32/win32_native.h"
+
+#include <utility>
+
+namespace {
+
+constexpr const wchar_t* AreaClassName = L"PyramidGLArea";
+
+// The context functions of opengl32.dll, which the program loads itself
+// rather than importing them.
+struct TWgl {
+    HGLRC(WINAPI* CreateContext)(HDC) = nullptr;
+    BOOL(WINAPI* DeleteContext)(HGLRC) = nullptr;
+    BOOL(WINAPI* MakeCurrent)(HDC, HGLRC) = nullptr;
+    HGLRC(WINAPI* GetCurrentContext)() = nullptr;
+
+    bool Complete() const
+    {
+        return CreateContext != nullptr && DeleteContext != nullptr && MakeCurrent != nullptr
+            && GetCurrentContext != nullptr;
+    }
+};
+
+template <typename Function> void Resolve(HMODULE library, const char* name, Function& slot)
+{
+    // GetProcAddress returns a generic function pointer; each slot has the
+    // function's real type.
+    slot = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+PIXELFORMATDESCRIPTOR ToWin32(const TPixelFormat& format)
+{
+    const auto bits = [](int count) { return static_cast<BYTE>(count > 0 ? count : 0); };
+    PIXELFORMATDESCRIPTOR descriptor {};
+    descriptor.nSize = sizeof descriptor;
+    descriptor.nVersion = 1;
+    if (format.DrawToWindow)
+        descriptor.dwFlags |= PFD_DRAW_TO_WINDOW;
+    if (format.OpenGL)
+        descriptor.dwFlags |= PFD_SUPPORT_OPENGL;
+    if (format.DoubleBuffer)
+        descriptor.dwFlags |= PFD_DOUBLEBUFFER;
+    descriptor.iPixelType = format.RGBA ? PFD_TYPE_RGBA : PFD_TYPE_COLORINDEX;
+    descriptor.cColorBits = bits(format.ColourBits);
+    descriptor.cRedBits = bits(format.RedBits);
+    descriptor.cGreenBits = bits(format.GreenBits);
+    descriptor.cBlueBits = bits(format.BlueBits);
+    descriptor.cAlphaBits = bits(format.AlphaBits);
+    descriptor.cDepthBits = bits(format.DepthBits);
+    descriptor.cStencilBits = bits(format.StencilBits);
+    descriptor.cAccumBits = bits(format.AccumBits);
+    descriptor.iLayerType = PFD_MAIN_PLANE;
+    return descriptor;
+}
+
+TPixelFormat FromWin32(const PIXELFORMATDESCRIPTOR& descriptor)
+{
+    TPixelFormat format;
+    format.DrawToWindow = (descriptor.dwFlags & PFD_DRAW_TO_WINDOW) != 0;
+    format.OpenGL = (descriptor.dwFlags & PFD_SUPPORT_OPENGL) != 0;
+    format.DoubleBuffer = (descriptor.dwFlags & PFD_DOUBLEBUFFER) != 0;
+    format.RGBA = descriptor.iPixelType == PFD_TYPE_RGBA;
+    format.ColourBits = descriptor.cColorBits; // without alpha
+    format.RedBits = descriptor.cRedBits;
+    format.GreenBits = descriptor.cGreenBits;
+    format.BlueBits = descriptor.cBlueBits;
+    format.AlphaBits = descriptor.cAlphaBits;
+    format.DepthBits = descriptor.cDepthBits;
+    format.StencilBits = descriptor.cStencilBits;
+    format.AccumBits = descriptor.cAccumBits;
+    return format;
+}
+
+// A child window with a device context of its own (CS_OWNDC), as a pixel
+// format is set once for a window's DC and must stay with it. It has no
+// background brush: nothing ever erases it.
+class Win32GLArea final : public Native::GLArea {
+public:
+    Win32GLArea(Win32FormWindow& parent, const TBounds& bounds, std::function<void()> paint)
+        : FPaint(std::move(paint))
+    {
+        static const ATOM areaClass = [] {
+            WNDCLASSEXW windowClass {};
+            windowClass.cbSize = sizeof windowClass;
+            windowClass.style = CS_OWNDC;
+            windowClass.lpfnWndProc = WindowProcedure;
+            windowClass.hInstance = GetModuleHandleW(nullptr);
+            windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+            windowClass.lpszClassName = AreaClassName;
+            return RegisterClassExW(&windowClass);
+        }();
+        static_cast<void>(areaClass);
+        CreateWindowExW(0, AreaClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+            bounds.Left, bounds.Top, bounds.Width, bounds.Height, parent.Handle(), nullptr,
+            GetModuleHandleW(nullptr), this);
+    }
+
+    ~Win32GLArea() override
+    {
+        if (FContext != nullptr) {
+            if (FWgl.GetCurrentContext() == FContext)
+                FWgl.MakeCurrent(nullptr, nullptr);
+            FWgl.DeleteContext(FContext);
+        }
+        if (FHandle != nullptr) {
+            SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+            DestroyWindow(FHandle);
+        }
+        if (FOpenGL != nullptr)
+            FreeLibrary(FOpenGL);
+    }
+
+    std::optional<TContextStep> CreateContext(const TPixelFormat& requested) override
+    {
+        // The window's own DC: it stays valid for the window's life.
+        FDC = FHandle != nullptr ? GetDC(FHandle) : nullptr;
+        if (FDC == nullptr)
+            return TContextStep::GetDC;
+
+        const PIXELFORMATDESCRIPTOR wanted = ToWin32(requested);
+        const int index = ChoosePixelFormat(FDC, &wanted);
+        PIXELFORMATDESCRIPTOR offered {};
+        if (index == 0 || DescribePixelFormat(FDC, index, sizeof offered, &offered) == 0
+            || !PixelFormatGoodEnough(FromWin32(offered)))
+            return TContextStep::ChoosePixelFormat;
+
+        if (SetPixelFormat(FDC, index, &offered) == FALSE)
+            return TContextStep::SetPixelFormat;
+
+        FOpenGL = LoadLibraryW(L"opengl32.dll");
+        if (FOpenGL == nullptr)
+            return TContextStep::CreateContext;
+        Resolve(FOpenGL, "wglCreateContext", FWgl.CreateContext);
+        Resolve(FOpenGL, "wglDeleteContext", FWgl.DeleteContext);
+        Resolve(FOpenGL, "wglMakeCurrent", FWgl.MakeCurrent);
+        Resolve(FOpenGL, "wglGetCurrentContext", FWgl.GetCurrentContext);
+        if (!FWgl.Complete())
+            return TContextStep::CreateContext;
+        FContext = FWgl.CreateContext(FDC);
+        if (FContext == nullptr)
+            return TContextStep::CreateContext;
+        return std::nullopt;
+    }
+
+    bool MakeCurrent() override { return FContext != nullptr && FWgl.MakeCurrent(FDC, FContext) != FALSE; }
+
+    Native::TSize DeviceSize() const override
+    {
+        RECT client {};
+        if (FHandle != nullptr)
+            GetClientRect(FHandle, &client);
+        return {client.right - client.left, client.bottom - client.top};
+    }
+
+    void SwapBuffers() override
+    {
+        // Nothing is presented while the area cannot be seen: its form is
+        // hidden or minimised.
+        if (FContext == nullptr || IsWindowVisible(FHandle) == FALSE
+            || IsIconic(GetAncestor(FHandle, GA_ROOT)))
+            return;
+        ::SwapBuffers(FDC);
+    }
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_NCCREATE) {
+            auto* area = static_cast<Win32GLArea*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            area->FHandle = window;
+            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(area));
+        }
+        auto* area = reinterpret_cast<Win32GLArea*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        switch (message) {
+        case WM_ERASEBKGND:
+            return 1; // never erased
+        case WM_PAINT:
+            // The program draws only on its own ticks: a paint makes the
+            // context current and draws nothing.
+            ValidateRect(window, nullptr);
+            if (area != nullptr && area->FPaint)
+                area->FPaint();
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+    }
+
+    HWND FHandle = nullptr;
+    HDC FDC = nullptr;
+    HMODULE FOpenGL = nullptr;
+    TWgl FWgl;
+    HGLRC FContext = nullptr;
+    std::function<void()> FPaint;
+};
+
+} // namespace
+
+std::unique_ptr<Native::GLArea> Native::CreateGLArea(
+    Window& parent, const TBounds& bounds, std::function<void()> paint)
+{
+    return std::make_unique<Win32GLArea>(Win32Handle(&parent), bounds, std::move(paint));
+}

@@ -1,0 +1,255 @@
+#include "platform/win32/win32_native.h"
+
+#include <utility>
+
+namespace {
+
+constexpr const wchar_t* FormClassName = L"PyramidForm";
+
+// A resizable top-level window with system menu, minimise and maximise
+// buttons, whose own painting leaves its child windows alone.
+constexpr DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
+
+// Buttons are told apart by their window, not their identifier; these stay
+// clear of the dialog manager's IDOK and IDCANCEL.
+constexpr int FirstControlId = 100;
+
+ATOM FormClass(WNDPROC procedure)
+{
+    static const ATOM atom = [procedure] {
+        const Win32::TIcons& icons = Win32::ApplicationIcons();
+        WNDCLASSEXW windowClass {};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hIcon = icons.Large;
+        windowClass.hIconSm = icons.Small;
+        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = FormClassName;
+        return RegisterClassExW(&windowClass);
+    }();
+    return atom;
+}
+
+} // namespace
+
+Win32FormWindow::Win32FormWindow(const TFormLayout& layout, std::function<void()> closed)
+    : FClosed(std::move(closed))
+    , FClientSize {layout.Bounds.Width, layout.Bounds.Height}
+{
+    FormClass(WindowProcedure);
+    // The layout places the frame and sizes the client area; the frame's
+    // size follows from the client area's.
+    RECT frame {0, 0, layout.Bounds.Width, layout.Bounds.Height};
+    AdjustWindowRectEx(&frame, FormStyle, FALSE, FormExStyle);
+    CreateWindowExW(FormExStyle, FormClassName, Win32::Wide(layout.Caption).c_str(), FormStyle,
+        layout.Bounds.Left, layout.Bounds.Top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+        nullptr, GetModuleHandleW(nullptr), this);
+    if (FHandle != nullptr) {
+        RECT client {};
+        GetClientRect(FHandle, &client);
+        FClientSize = {client.right - client.left, client.bottom - client.top};
+    }
+}
+
+Win32FormWindow::~Win32FormWindow()
+{
+    if (FHandle == nullptr)
+        return;
+    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+    DestroyWindow(FHandle);
+}
+
+bool Win32FormWindow::IsFormWindow(HWND window)
+{
+    return window != nullptr && GetClassLongPtrW(window, GCW_ATOM) == FormClass(WindowProcedure);
+}
+
+void Win32FormWindow::Show()
+{
+    if (FHandle == nullptr)
+        return;
+    ShowWindow(FHandle, SW_SHOWNORMAL);
+    UpdateWindow(FHandle);
+}
+
+bool Win32FormWindow::Visible() const
+{
+    return FHandle != nullptr && IsWindowVisible(FHandle) != FALSE;
+}
+
+void Win32FormWindow::Close()
+{
+    if (FHandle != nullptr)
+        SendMessageW(FHandle, WM_CLOSE, 0, 0);
+}
+
+Native::TSize Win32FormWindow::ClientSize() const
+{
+    return FClientSize;
+}
+
+TBounds Win32FormWindow::Frame() const
+{
+    RECT frame {};
+    if (FHandle != nullptr)
+        GetWindowRect(FHandle, &frame);
+    return {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void Win32FormWindow::MoveFrame(int left, int top)
+{
+    if (FHandle != nullptr)
+        SetWindowPos(FHandle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK Win32FormWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<Win32FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->FHandle = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<Win32FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return form->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        // The window hides; the application object decides what closing
+        // means and destroys the window with the form.
+        ShowWindow(FHandle, SW_HIDE);
+        if (FClosed)
+            FClosed();
+        return 0;
+    case WM_SIZE:
+        // Minimised, the window keeps the size it had: the picture's aspect
+        // ratio stays what it was.
+        if (wParam != SIZE_MINIMIZED)
+            FClientSize = {LOWORD(lParam), HIWORD(lParam)};
+        break;
+    case WM_ACTIVATE:
+        // As a dialog does: the control that had the focus gets it back.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(FHandle, focus))
+                FFocus = focus;
+        } else if (HIWORD(wParam) == 0) { // not minimised
+            FocusControl();
+        }
+        return 0;
+    case WM_SETFOCUS:
+        FocusControl();
+        return 0;
+    case DM_GETDEFID:
+        // Enter presses the focused button, as in a dialog.
+        if (const Win32PushButton* button = ButtonOf(GetFocus()))
+            return MAKELRESULT(GetDlgCtrlID(button->Handle()), DC_HASDEFID);
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED) {
+            // From the button itself, or from the dialog manager for Enter.
+            const auto control
+                = lParam != 0 ? reinterpret_cast<HWND>(lParam) : GetDlgItem(FHandle, LOWORD(wParam));
+            if (const Win32PushButton* button = ButtonOf(control))
+                button->Clicked();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(FHandle, message, wParam, lParam);
+}
+
+const Win32PushButton* Win32FormWindow::ButtonOf(HWND control) const
+{
+    if (control == nullptr || GetParent(control) != FHandle)
+        return nullptr;
+    wchar_t className[16] {};
+    GetClassNameW(control, className, 16);
+    if (lstrcmpiW(className, L"Button") != 0)
+        return nullptr;
+    return reinterpret_cast<const Win32PushButton*>(GetWindowLongPtrW(control, GWLP_USERDATA));
+}
+
+void Win32FormWindow::FocusControl()
+{
+    if (FFocus == nullptr || !IsWindow(FFocus) || !IsChild(FHandle, FFocus))
+        FFocus = GetNextDlgTabItem(FHandle, nullptr, FALSE);
+    if (FFocus != nullptr)
+        SetFocus(FFocus);
+}
+
+std::unique_ptr<Native::Window> Native::CreateFormWindow(
+    const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed)
+{
+    // Windows frames a window itself as it makes it: the frame is known
+    // before the window is shown, so there is nothing to be told later.
+    framed = nullptr;
+    return std::make_unique<Win32FormWindow>(layout, std::move(closed));
+}
+
+TBounds Native::AvailableArea(const TBounds& frame)
+{
+    const RECT rectangle {frame.Left, frame.Top, frame.Left + frame.Width, frame.Top + frame.Height};
+    MONITORINFO monitor {};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&rectangle, MONITOR_DEFAULTTONEAREST), &monitor) == FALSE)
+        return {};
+    // The monitor without the task bar and the docked tool bars.
+    const RECT& work = monitor.rcWork;
+    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
+Win32PushButton::Win32PushButton(
+    Win32FormWindow& parent, const TComponentLayout& layout, std::function<void()> clicked)
+    : FClicked(std::move(clicked))
+{
+    static int nextId = FirstControlId;
+    DWORD style = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
+    if (layout.TabStop)
+        style |= WS_TABSTOP;
+    FHandle = CreateWindowExW(0, L"BUTTON", Win32::Wide(layout.Caption).c_str(), style, layout.Bounds.Left,
+        layout.Bounds.Top, layout.Bounds.Width, layout.Bounds.Height, parent.Handle(),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)), GetModuleHandleW(nullptr), nullptr);
+    if (FHandle == nullptr)
+        return;
+    SetWindowLongPtrW(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+
+    // The system's message font, as dialogs use.
+    NONCLIENTMETRICSW metrics {};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) != FALSE)
+        FFont = CreateFontIndirectW(&metrics.lfMessageFont);
+    if (FFont != nullptr)
+        SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+}
+
+Win32PushButton::~Win32PushButton()
+{
+    if (FHandle != nullptr) {
+        SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+        DestroyWindow(FHandle);
+    }
+    if (FFont != nullptr)
+        DeleteObject(FFont);
+}
+
+void Win32PushButton::Clicked() const
+{
+    if (FClicked)
+        FClicked();
+}
+
+std::unique_ptr<Native::Button> Native::CreatePushButton(
+    Window& parent, const TComponentLayout& layout, std::function<void()> clicked)
+{
+    return std::make_unique<Win32PushButton>(Win32Handle(&parent), layout, std::move(clicked));
+}
