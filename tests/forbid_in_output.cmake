@@ -1,6 +1,6 @@
 # Runs TOOL with ARGS (a ;-list) and fails unless it succeeds, its output
-# matches EXPECT (proof that it read what it should) and no line of it
-# matches FORBID.
+# matches EXPECT (proof that it read what it should), no line of it matches
+# FORBID, and every line that matches SELECT also matches ALLOW.
 execute_process(COMMAND ${TOOL} ${ARGS} OUTPUT_VARIABLE output RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT output MATCHES "${EXPECT}")
   message(FATAL_ERROR "${TOOL} ${ARGS} failed or did not show ${EXPECT}")
@@ -8,7 +8,10 @@ endif()
 string(REPLACE "\n" ";" lines "${output}")
 set(found "")
 foreach(line IN LISTS lines)
-  if(line MATCHES "${FORBID}")
+  string(STRIP "${line}" line)
+  if(DEFINED FORBID AND line MATCHES "${FORBID}")
+    string(APPEND found "${line}\n")
+  elseif(DEFINED SELECT AND line MATCHES "${SELECT}" AND NOT line MATCHES "${ALLOW}")
     string(APPEND found "${line}\n")
   endif()
 endforeach()

@@ -1,18 +1,19 @@
 // One frame's OpenGL calls, in order and bit for bit.
 
 #include "render/pyramid_frame.h"
+#include "tests/support/check.h"
 #include "tests/support/recording_gl.h"
 
-#include <QTest>
-
 #include <limits>
+#include <string>
+#include <vector>
 
 using RecordingGL::Call;
 
 namespace {
 
 // The frame as the program must draw it, written out call by call.
-QStringList ExpectedFrame(float angle, float axisX, float axisY, double aspect)
+std::vector<std::string> ExpectedFrame(float angle, float axisX, float axisY, double aspect)
 {
     return {
         Call("glClearColor", 0.6f, 0.98f, 0.6f, 1.0f),
@@ -59,44 +60,42 @@ QStringList ExpectedFrame(float angle, float axisX, float axisY, double aspect)
     };
 }
 
-} // namespace
-
-class FrameTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void drawsTheWholeFrameInOrder_data()
-    {
-        QTest::addColumn<float>("angle");
-        QTest::addColumn<float>("axisX");
-        QTest::addColumn<float>("axisY");
-        QTest::addColumn<double>("aspect");
-
-        // The first frame turns by 0 degrees about the zero axis, as it is.
-        QTest::newRow("first tick") << 0.0f << 0.0f << 0.0f << 687.0 / 491.0;
-        QTest::newRow("third tick") << 10.3f << 10.3f << 40.0f << 687.0 / 491.0;
-        QTest::newRow("wider window")
-            << 51.500003814697266f << 51.500003814697266f << 200.0f << 1000.0 / 491.0;
-        QTest::newRow("zero height") << 5.15f << 5.15f << 20.0f << std::numeric_limits<double>::infinity();
-        QTest::newRow("zero width and height")
-            << 5.15f << 5.15f << 20.0f << std::numeric_limits<double>::quiet_NaN();
-    }
-
-    void drawsTheWholeFrameInOrder()
-    {
-        QFETCH(float, angle);
-        QFETCH(float, axisX);
-        QFETCH(float, axisY);
-        QFETCH(double, aspect);
-
-        RecordingGL::Calls().clear();
-        DrawPyramidFrame(RecordingGL::Table(), angle, axisX, axisY, aspect);
-
-        const QString difference
-            = RecordingGL::FirstDifference(RecordingGL::Calls(), ExpectedFrame(angle, axisX, axisY, aspect));
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    }
+struct Pose {
+    const char* name;
+    float angle;
+    float axisX;
+    float axisY;
+    double aspect;
 };
 
-QTEST_APPLESS_MAIN(FrameTest)
-#include "frame_test.moc"
+// The first frame turns by 0 degrees about the zero axis, as it is.
+constexpr Pose Poses[] = {
+    {"first tick", 0.0f, 0.0f, 0.0f, 687.0 / 491.0},
+    {"third tick", 10.3f, 10.3f, 40.0f, 687.0 / 491.0},
+    {"wider window", 51.500003814697266f, 51.500003814697266f, 200.0f, 1000.0 / 491.0},
+    {"zero height", 5.15f, 5.15f, 20.0f, std::numeric_limits<double>::infinity()},
+    {"zero width and height", 5.15f, 5.15f, 20.0f, std::numeric_limits<double>::quiet_NaN()},
+};
+
+void DrawsTheWholeFrameInOrder()
+{
+    Check::ForEachRow<Pose>(Poses, [](const Pose& pose) {
+        RecordingGL::Calls().clear();
+        DrawPyramidFrame(RecordingGL::Table(), pose.angle, pose.axisX, pose.axisY, pose.aspect);
+
+        const std::string difference = RecordingGL::FirstDifference(
+            RecordingGL::Calls(), ExpectedFrame(pose.angle, pose.axisX, pose.axisY, pose.aspect));
+        Check::Require(difference.empty(), difference);
+    });
+}
+
+const Check::Case Cases[] = {
+    {"drawsTheWholeFrameInOrder", DrawsTheWholeFrameInOrder},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return Check::Run("frame_test", Cases, argc, argv);
+}

@@ -1,8 +1,10 @@
 // The real executable as a user meets it: started on the X server, its button
 // pressed with the pointer, closed from the window system.
 
+#include "tests/support/picture.h"
 #include "tests/support/pyramid_model.h"
 #include "tests/support/screen.h"
+#include "tests/support/x11.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -10,10 +12,6 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -28,40 +26,6 @@ std::optional<QString> Xdotool(const QString& arguments)
         || xdotool.exitCode() != 0)
         return std::nullopt;
     return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t {XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
-// Asks window to close, as a window manager's close button does.
-void RequestClose(xcb_window_t window)
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11->connection();
-    xcb_client_message_event_t message {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = Atom(connection, "WM_PROTOCOLS");
-    message.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-}
-
-int CountShowing(const QImage& image, const PyramidModel::Colour& colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += colour.ShownBy(image.pixelColor(x, y)) ? 1 : 0;
-    return count;
 }
 
 // Where the drawing area lies on the screen when the window is at its
@@ -114,7 +78,7 @@ private slots:
         const QImage later = GrabScreen(Area);
         QVERIFY2(one != later, "the pyramid does not turn");
 
-        RequestClose(window->toUInt());
+        XDisplay().RequestClose(window->toUInt());
         QVERIFY(program.waitForFinished(5000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);

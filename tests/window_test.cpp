@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -28,6 +29,17 @@ const QSize DesignedSize(687, 491);
 double Milliseconds(const QElapsedTimer& clock)
 {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+// The calls of the function name that the recording table has taken.
+QStringList RecordedCallsOf(const char* name)
+{
+    const std::string opening = std::string(name) + "(";
+    QStringList calls;
+    for (const std::string& call : RecordingGL::Calls())
+        if (call.starts_with(opening))
+            calls << QString::fromStdString(call);
+    return calls;
 }
 
 void ResizeForm(QSize size)
@@ -176,11 +188,12 @@ private slots:
         Form1->Timer1Timer(Form1->Timer1);
         GL = real;
 
-        const QStringList projection = RecordingGL::Calls().filter(QStringLiteral("gluPerspective"));
+        const QStringList projection = RecordedCallsOf("gluPerspective");
         QCOMPARE(projection.size(), 1);
         const double aspect
             = static_cast<double>(windowSize.width()) / static_cast<double>(windowSize.height());
-        QCOMPARE(projection.first(), RecordingGL::Call("gluPerspective", 45.0, aspect, 0.1, 100.0));
+        QCOMPARE(projection.first(),
+            QString::fromStdString(RecordingGL::Call("gluPerspective", 45.0, aspect, 0.1, 100.0)));
     }
 
     // A frame drawn while the area is hidden presents nothing and says
@@ -217,8 +230,8 @@ private slots:
         QTRY_VERIFY(AreaOf(*Form1->OpenGLControl1).Surface()->isExposed());
         for (int tick = 0; tick < 3; ++tick)
             Form1->Timer1Timer(Form1->Timer1);
-        QCOMPARE(RecordingGL::Calls().filter(QStringLiteral("glViewport")), QStringList());
-        QCOMPARE(RecordingGL::Calls().filter(QStringLiteral("glBegin")).size(), 15);
+        QCOMPARE(RecordedCallsOf("glViewport"), QStringList());
+        QCOMPARE(RecordedCallsOf("glBegin").size(), 15);
     }
 
     // The first tick comes one period after the press; a second press

@@ -8,7 +8,12 @@
 QStringList PictureDifferences(
     const QWidget& area, const std::vector<PyramidModel::ProjectedFace>& faces, double tolerance)
 {
-    const QImage picture = GrabScreen(area);
+    return PictureDifferences(GrabScreen(area), faces, tolerance);
+}
+
+QStringList PictureDifferences(
+    const QImage& picture, const std::vector<PyramidModel::ProjectedFace>& faces, double tolerance)
+{
     QStringList differences;
     int checked = 0;
     for (int y = 1; y < picture.height(); y += 7) {
@@ -44,4 +49,13 @@ QStringList WaitForPicture(
         differences = PictureDifferences(area, faces, tolerance);
     }
     return differences;
+}
+
+int CountShowing(const QImage& image, const PyramidModel::Colour& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += colour.ShownBy(image.pixelColor(x, y)) ? 1 : 0;
+    return count;
 }

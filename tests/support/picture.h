@@ -6,13 +6,22 @@
 
 #include <vector>
 
+class QImage;
 class QWidget;
 
-// Compares what the screen shows over area with the model's faces on a grid
-// of points, allowing tolerance levels per channel beyond rounding; returns
-// the first few differences, none when the picture is right.
+// Compares picture (the drawing area's, at its top-left corner) with the
+// model's faces on a grid of points, allowing tolerance levels per channel
+// beyond rounding; returns the first few differences, none when the picture
+// is right.
+QStringList PictureDifferences(
+    const QImage& picture, const std::vector<PyramidModel::ProjectedFace>& faces, double tolerance = 0.0);
+
+// The same for what the screen shows over area.
 QStringList PictureDifferences(
     const QWidget& area, const std::vector<PyramidModel::ProjectedFace>& faces, double tolerance = 0.0);
+
+// How many pixels of image show colour.
+int CountShowing(const QImage& image, const PyramidModel::Colour& colour);
 
 // The same, once the screen shows the expected picture or after two seconds
 // of waiting for it.

@@ -1,10 +1,14 @@
 #include "tests/support/recording_gl.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 namespace RecordingGL {
 
-QStringList& Calls()
+std::vector<std::string>& Calls()
 {
-    static QStringList calls;
+    static std::vector<std::string> calls;
     return calls;
 }
 
@@ -12,10 +16,65 @@ namespace {
 
     template <typename... Args> void Record(const char* name, Args... args)
     {
-        Calls().append(Call(name, args...));
+        Calls().push_back(Call(name, args...));
+    }
+
+    // A value's exact bits as a hexadecimal floating-point literal.
+    template <typename Floating> std::string Hexadecimal(Floating value)
+    {
+        char digits[64];
+        const std::to_chars_result end
+            = std::to_chars(digits, digits + sizeof digits, std::abs(value), std::chars_format::hex);
+        const bool finite = std::isfinite(value);
+        return std::string(std::signbit(value) ? "-" : "") + (finite ? "0x" : "")
+            + std::string(digits, end.ptr);
     }
 
 } // namespace
+
+std::string Arg(float value)
+{
+    return Hexadecimal(value) + "f";
+}
+
+std::string Arg(double value)
+{
+    return Hexadecimal(value);
+}
+
+std::string Arg(unsigned int value)
+{
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value, 16);
+    return "0x" + std::string(digits, end.ptr);
+}
+
+std::string Arg(int value)
+{
+    return std::to_string(value);
+}
+
+std::string CallLine(const char* name, std::initializer_list<std::string> arguments)
+{
+    std::string line = std::string(name) + "(";
+    const char* separator = "";
+    for (const std::string& argument : arguments) {
+        line += separator + argument;
+        separator = ", ";
+    }
+    return line + ")";
+}
+
+std::string FirstDifference(const std::vector<std::string>& actual, const std::vector<std::string>& expected)
+{
+    for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+        const std::string got = i < actual.size() ? actual[i] : "(nothing)";
+        const std::string want = i < expected.size() ? expected[i] : "(nothing)";
+        if (got != want)
+            return "call " + std::to_string(i) + ": got " + got + ", expected " + want;
+    }
+    return {};
+}
 
 GLFunctions Table()
 {

@@ -1,0 +1,164 @@
+// The timer component on the Win32 back-end's window timers: when a change
+// restarts its period, and how its ticks keep time.
+
+#include "platform/ttimer.h"
+#include "tests/support/check.h"
+#include "tests/support/win32_events.h"
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A timer whose ticks are timed from its start.
+struct TimedTimer {
+    TTimer timer;
+    double start = 0.0;
+    std::vector<double> ticks; // milliseconds since the start
+
+    explicit TimedTimer(int interval)
+    {
+        timer.SetEnabled(false);
+        timer.SetInterval(interval);
+        timer.SetOnTimer([this](TObject*) { ticks.push_back(Now()); });
+        timer.SetEnabled(true);
+        start = Win32Events::Now();
+    }
+
+    double Now() const { return Win32Events::Now() - start; }
+};
+
+enum class Change {
+    EnableAgain,
+    SameInterval,
+    NewInterval,
+    DisableAndEnable,
+    Disable,
+    ZeroInterval,
+    NoHandler,
+};
+
+struct ChangeRow {
+    const char* name;
+    Change change;
+    double restartedPeriod; // 0: keeps its period; -1: never ticks
+};
+
+constexpr ChangeRow Changes[] = {
+    {"enabled again", Change::EnableAgain, 0.0},
+    {"same interval", Change::SameInterval, 0.0},
+    {"new interval", Change::NewInterval, 250.0},
+    {"disabled and enabled", Change::DisableAndEnable, 300.0},
+    {"disabled", Change::Disable, -1.0},
+    {"zero interval", Change::ZeroInterval, -1.0},
+    {"handler removed", Change::NoHandler, -1.0},
+};
+
+// A change 150 ms into a 300 ms period: what it does to the next tick.
+void ChangeAfterStart()
+{
+    Check::ForEachRow<ChangeRow>(Changes, [](const ChangeRow& row) {
+        TimedTimer timed(300);
+        Win32Events::ProcessFor(150);
+        const double changedAt = timed.Now();
+        Check::Require(timed.ticks.empty() && changedAt < 250, "the machine is too busy to time this");
+        switch (row.change) {
+        case Change::EnableAgain:
+            timed.timer.SetEnabled(true);
+            break;
+        case Change::SameInterval:
+            timed.timer.SetInterval(300);
+            break;
+        case Change::NewInterval:
+            timed.timer.SetInterval(250);
+            break;
+        case Change::DisableAndEnable:
+            timed.timer.SetEnabled(false);
+            timed.timer.SetEnabled(true);
+            break;
+        case Change::Disable:
+            timed.timer.SetEnabled(false);
+            break;
+        case Change::ZeroInterval:
+            timed.timer.SetInterval(0);
+            break;
+        case Change::NoHandler:
+            timed.timer.SetOnTimer(nullptr);
+            break;
+        }
+
+        if (row.restartedPeriod < 0) {
+            Win32Events::ProcessFor(800);
+            Check::Require(timed.ticks.empty(), "a stopped timer ticked");
+            return;
+        }
+        Check::Require(Win32Events::ProcessUntil([&] { return !timed.ticks.empty(); }, 2000), "no tick came");
+        const double due = row.restartedPeriod == 0 ? 300.0 : changedAt + row.restartedPeriod;
+        const double first = timed.ticks.front();
+        Check::Require(
+            first >= due - 1.0, "ticked at " + Check::Text(first) + " ms, due at " + Check::Text(due));
+        Check::Require(first < due + 120.0,
+            "ticked at " + Check::Text(first) + " ms, due at " + Check::Text(due) + ": the period restarted");
+    });
+}
+
+// Every tick lands on the grid of whole periods from the start, never
+// before its slot, and a late one does not move the later ones: over two
+// seconds the grid's period is 100 ms to the millisecond.
+void TicksKeepTheirGrid()
+{
+    TimedTimer timed(100);
+    Check::Require(
+        Win32Events::ProcessUntil([&] { return timed.ticks.size() >= 20; }, 5000), "ticks are missing");
+    std::vector<long> slots;
+    for (std::size_t i = 0; i < timed.ticks.size(); ++i) {
+        const double tick = timed.ticks[i];
+        const long slot = std::lround(std::floor((tick + 1.0) / 100.0));
+        const std::string which = "tick " + std::to_string(i + 1) + " at " + Check::Text(tick) + " ms";
+        Check::Require(slot >= 1 && tick >= 100.0 * static_cast<double>(slot) - 1.0, which + " came early");
+        Check::Require(tick - 100.0 * static_cast<double>(slot) < 30.0, which + " is off the grid");
+        Check::Require(slots.empty() || slot > slots.back(), which + " shares its slot with the one before");
+        slots.push_back(slot);
+    }
+    const double period
+        = (timed.ticks.back() - timed.ticks.front()) / static_cast<double>(slots.back() - slots.front());
+    Check::Require(std::abs(period - 100.0) <= 1.0, "the mean period is " + Check::Text(period) + " ms");
+}
+
+// A handler that takes 250 ms lets the slots due meanwhile pass: the next
+// tick comes in the next free slot, not at once to catch up.
+void LateTicksAreNotMadeUp()
+{
+    TimedTimer timed(100);
+    timed.timer.SetOnTimer([&](TObject*) {
+        timed.ticks.push_back(timed.Now());
+        if (timed.ticks.size() == 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    });
+    Check::Require(
+        Win32Events::ProcessUntil([&] { return timed.ticks.size() >= 3; }, 3000), "ticks are missing");
+    Check::Require(timed.ticks[0] < 200.0, "the machine is too busy to time this");
+    const double handled = timed.ticks[0] + 250.0;
+    const double nextSlot = std::ceil(handled / 100.0) * 100.0;
+    Check::Require(timed.ticks[1] >= nextSlot - 1.0,
+        "the second tick came at " + Check::Text(timed.ticks[1]) + " ms, before its slot at "
+            + Check::Text(nextSlot));
+    Check::Require(timed.ticks[2] >= nextSlot + 99.0,
+        "the third tick came at " + Check::Text(timed.ticks[2]) + " ms: a missed slot was made up");
+}
+
+const Check::Case Cases[] = {
+    {"changeAfterStart", ChangeAfterStart},
+    {"ticksKeepTheirGrid", TicksKeepTheirGrid},
+    {"lateTicksAreNotMadeUp", LateTicksAreNotMadeUp},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return Check::Run("windows_timer_test", Cases, argc, argv);
+}

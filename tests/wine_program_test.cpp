@@ -1,0 +1,357 @@
+// The real pyramid.exe under Wine, on this test's own X server and in the
+// tests' own Wine prefix, driven and watched from outside as a user would:
+// its window, its picture after a click or a key press, its exit status when
+// closed, and what it says when a library or OpenGL itself is missing.
+//
+// Wine 8 keeps the picture of an OpenGL child window in an off-screen X
+// window of its own and does not composite it onto the top-level window: on
+// the screen the drawing area stays black. The picture is read from that
+// off-screen window (the one window of the drawing area's size outside the
+// form's), which holds what the program presented.
+
+#include "tests/support/picture.h"
+#include "tests/support/pyramid_model.h"
+#include "tests/support/x11.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QSize ClientSize(687, 491);
+const QSize AreaSize(558, 466);
+const QRect ButtonInClient(584, 128, 100, 213);
+const QPoint FramePosition(257, 145);
+
+// Wine's own view: the tests' prefix, and nothing on standard error but
+// what the program writes itself.
+QProcessEnvironment WineEnvironment(const QString& display = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(PYRAMID_WINE_PREFIX));
+    environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    environment.remove(QStringLiteral("WINEDLLOVERRIDES"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    return environment;
+}
+
+// Ends every Wine process of the prefix. The next program starts a new Wine
+// session, which takes the display that program is given.
+void EndWineSession()
+{
+    for (const char* option : {"-k", "-w"}) {
+        QProcess server;
+        server.setProcessEnvironment(WineEnvironment());
+        server.start(QStringLiteral(PYRAMID_WINESERVER), {QString::fromLatin1(option)});
+        server.waitForFinished(30000);
+    }
+}
+
+// A Windows program started under Wine, ended when the test leaves it.
+class WineProgram {
+public:
+    WineProgram(
+        const QString& executable, const QStringList& arguments, const QProcessEnvironment& environment)
+    {
+        FProcess.setProcessEnvironment(environment);
+        FProcess.start(QStringLiteral(PYRAMID_WINE), QStringList {executable} + arguments);
+    }
+
+    ~WineProgram()
+    {
+        if (FProcess.state() != QProcess::NotRunning) {
+            FProcess.kill();
+            FProcess.waitForFinished();
+        }
+    }
+
+    WineProgram(const WineProgram&) = delete;
+    WineProgram& operator=(const WineProgram&) = delete;
+
+    // Whether it ended by itself within milliseconds.
+    bool Finished(int milliseconds) { return FProcess.waitForFinished(milliseconds); }
+    int ExitCode() const { return FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1; }
+
+    // What it wrote, with Windows' line ends made plain.
+    QString StandardOutput() { return Plain(FProcess.readAllStandardOutput()); }
+    QString StandardError() { return Plain(FProcess.readAllStandardError()); }
+
+private:
+    static QString Plain(const QByteArray& bytes)
+    {
+        return QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
+
+    QProcess FProcess;
+};
+
+WineProgram StartPyramid(const QString& display = {}, const QString& dllOverrides = {})
+{
+    QProcessEnvironment environment = WineEnvironment(display);
+    if (!dllOverrides.isEmpty())
+        environment.insert(QStringLiteral("WINEDLLOVERRIDES"), dllOverrides);
+    return WineProgram(QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE), {}, environment);
+}
+
+// Waits up to milliseconds for found to give a value.
+template <typename Find> auto WaitFor(Find found, int milliseconds) -> decltype(found())
+{
+    QElapsedTimer waited;
+    waited.start();
+    auto value = found();
+    while (!value && waited.elapsed() < milliseconds) {
+        QTest::qWait(100);
+        value = found();
+    }
+    return value;
+}
+
+// Runs xdotool (XTEST input, as from the user) on display; true on success.
+bool Xdotool(const QStringList& arguments, const QString& display = {})
+{
+    QProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit
+        && xdotool.exitCode() == 0;
+}
+
+// The form's window and the off-screen window that holds its drawing area's
+// picture, once both exist.
+struct Windows {
+    xcb_window_t form = XCB_WINDOW_NONE;
+    QRect client;
+    xcb_window_t picture = XCB_WINDOW_NONE;
+};
+
+std::optional<Windows> WaitForWindows(const XDisplay& display)
+{
+    return WaitFor(
+        [&]() -> std::optional<Windows> {
+            const std::optional<xcb_window_t> form = display.FindWindowNamed(QStringLiteral("Form1"));
+            if (!form)
+                return std::nullopt;
+            const std::optional<QRect> client = display.Geometry(*form);
+            const std::vector<xcb_window_t> pictures = display.WindowsOfSize(AreaSize, *form);
+            if (!client || pictures.size() != 1 || display.Picture(pictures.front()).isNull())
+                return std::nullopt;
+            return Windows {*form, *client, pictures.front()};
+        },
+        60000);
+}
+
+// The pose of each tick at speed 1, from the first on.
+struct Pose {
+    float angle;
+    float axisX;
+    float axisY;
+};
+
+std::vector<Pose> Poses(int count)
+{
+    std::vector<Pose> poses {{0.0f, 0.0f, 0.0f}};
+    while (static_cast<int>(poses.size()) < count) {
+        const Pose& last = poses.back();
+        poses.push_back({static_cast<float>(static_cast<double>(last.angle) + 5.15),
+            static_cast<float>(static_cast<double>(last.axisX) + 5.15),
+            static_cast<float>(static_cast<double>(last.axisY) + 20.0)});
+    }
+    return poses;
+}
+
+// The tick from first on whose frame picture shows, as the tests' model
+// projects it, or nothing.
+std::optional<int> TickShown(const QImage& picture, int first)
+{
+    static const std::vector<Pose> poses = Poses(600);
+    for (int tick = first; tick < static_cast<int>(poses.size()); ++tick) {
+        const Pose& pose = poses[static_cast<std::size_t>(tick)];
+        const double aspect = static_cast<double>(ClientSize.width()) / ClientSize.height();
+        if (PictureDifferences(
+                picture, PyramidModel::Project(pose.angle, pose.axisX, pose.axisY, aspect, AreaSize))
+                .isEmpty())
+            return tick;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> WaitForTickShown(const XDisplay& display, xcb_window_t picture, int first)
+{
+    return WaitFor([&] { return TickShown(display.Picture(picture), first); }, 5000);
+}
+
+} // namespace
+
+class WineProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("this test drives the program through an X server");
+        for (const char* tool : {"xdotool", "Xvfb"})
+            QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
+        // The Windows tests before may have left a session without a display.
+        EndWineSession();
+    }
+
+    void cleanupTestCase() { EndWineSession(); }
+
+    // Shown where the layout puts it, blank until the button is clicked, then
+    // the pyramid as the model projects it, turning; closed from the window
+    // system, it ends with status 0 and says nothing.
+    void clickStartsTheAnimation()
+    {
+        const XDisplay display;
+        WineProgram pyramid = StartPyramid();
+        const std::optional<Windows> windows = WaitForWindows(display);
+        QVERIFY2(windows, "no window Form1 with its drawing area appeared");
+
+        // Without a window manager Wine draws no frame: the X window is the
+        // client area, a border's width right of the frame's place and a
+        // caption's height below it.
+        QCOMPARE(windows->client.size(), ClientSize);
+        const QPoint offset = windows->client.topLeft() - FramePosition;
+        QVERIFY2(offset.x() > 0 && offset.x() <= 16 && offset.y() > 0 && offset.y() <= 48,
+            qPrintable(
+                QStringLiteral("client area at %1, %2").arg(windows->client.x()).arg(windows->client.y())));
+
+        QTest::qWait(500);
+        QCOMPARE(CountShowing(display.Picture(windows->picture), PyramidModel::Background()), 0);
+
+        const QPoint button = windows->client.topLeft() + ButtonInClient.center();
+        QVERIFY(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(button.x()),
+            QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")}));
+        const std::optional<int> first = WaitForTickShown(display, windows->picture, 0);
+        QVERIFY2(first, "the drawing area does not show the pyramid of any of the first ticks");
+        QTest::qWait(300);
+        const std::optional<int> later = WaitForTickShown(display, windows->picture, *first + 1);
+        QVERIFY2(later, qPrintable(QStringLiteral("the pyramid does not turn on from tick %1").arg(*first)));
+
+        display.RequestClose(windows->form);
+        QVERIFY2(pyramid.Finished(20000), "the program did not end when its window was closed");
+        QCOMPARE(pyramid.ExitCode(), 0);
+        QCOMPARE(pyramid.StandardError(), QString());
+        QCOMPARE(pyramid.StandardOutput(), QString());
+    }
+
+    // The button has the focus once the window has: Space and Enter press it.
+    void keyStartsTheAnimation_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Space") << QStringLiteral("space");
+        QTest::newRow("Enter") << QStringLiteral("Return");
+    }
+
+    void keyStartsTheAnimation()
+    {
+        QFETCH(QString, key);
+        const XDisplay display;
+        WineProgram pyramid = StartPyramid();
+        const std::optional<Windows> windows = WaitForWindows(display);
+        QVERIFY2(windows, "no window Form1 with its drawing area appeared");
+
+        QVERIFY(Xdotool(
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(windows->form)}));
+        QTest::qWait(300);
+        QCOMPARE(CountShowing(display.Picture(windows->picture), PyramidModel::Background()), 0);
+        QVERIFY(Xdotool({QStringLiteral("key"), key}));
+        QVERIFY2(WaitForTickShown(display, windows->picture, 0), "the key did not start the animation");
+
+        display.RequestClose(windows->form);
+        QVERIFY(pyramid.Finished(20000));
+        QCOMPARE(pyramid.ExitCode(), 0);
+        QCOMPARE(pyramid.StandardError(), QString());
+    }
+
+    // Wine told not to load a library: the program's own line, status 1.
+    void missingLibrary_data()
+    {
+        QTest::addColumn<QString>("overrides");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("opengl32") << QStringLiteral("opengl32=d")
+                                  << QStringLiteral("Could not load OpenGL from opengl32.dll\n");
+        QTest::newRow("glu32") << QStringLiteral("glu32=d")
+                               << QStringLiteral("Could not load library: glu32.dll\n");
+    }
+
+    void missingLibrary()
+    {
+        QFETCH(QString, overrides);
+        QFETCH(QString, line);
+        WineProgram pyramid = StartPyramid({}, overrides);
+        QVERIFY(pyramid.Finished(30000));
+        QCOMPARE(pyramid.ExitCode(), 1);
+        QCOMPARE(pyramid.StandardError(), line);
+        QCOMPARE(pyramid.StandardOutput(), QString());
+    }
+
+    // On an X server without GLX, Wine offers no pixel format: the context
+    // dialog names that step. Cancel ends the program with status 1; OK goes
+    // on with a window that draws nothing and closes normally.
+    void noOpenGLOnTheDisplay_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("status");
+        QTest::newRow("Cancel ends the program") << QStringLiteral("cancel") << 1;
+        QTest::newRow("OK goes on") << QStringLiteral("ok") << 0;
+    }
+
+    void noOpenGLOnTheDisplay()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, status);
+
+        QProcess server;
+        server.start(QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp"), QStringLiteral("-extension"), QStringLiteral("GLX")});
+        auto stopServer = qScopeGuard([&] {
+            server.terminate();
+            server.waitForFinished();
+        });
+        QVERIFY(WaitFor([&] { return server.canReadLine() || server.waitForReadyRead(100); }, 10000));
+        const QString noGlx = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
+
+        EndWineSession();
+        auto endSession = qScopeGuard([] { EndWineSession(); });
+        WineProgram pyramid = StartPyramid(noGlx);
+        WineProgram answerer(QStringLiteral(PYRAMID_ANSWER_ERROR_DIALOG), {answer, QStringLiteral("60")},
+            WineEnvironment(noGlx));
+        QVERIFY(answerer.Finished(70000));
+        QCOMPARE(answerer.StandardOutput(),
+            QStringLiteral("title: pyramid\n"
+                           "message: LOpenGLCreateContext ChoosePixelFormat failed||"
+                           "Press OK to ignore the error and go on, or Cancel to end the program.\n"));
+        QCOMPARE(answerer.ExitCode(), 0);
+
+        if (status == 0) {
+            const XDisplay display(noGlx);
+            QVERIFY(display.Valid());
+            const std::optional<xcb_window_t> form
+                = WaitFor([&] { return display.FindWindowNamed(QStringLiteral("Form1")); }, 30000);
+            QVERIFY2(form, "no window Form1 appeared after OK");
+            QTest::qWait(500);
+            display.RequestClose(*form);
+        }
+        QVERIFY(pyramid.Finished(20000));
+        QCOMPARE(pyramid.ExitCode(), status);
+        QCOMPARE(pyramid.StandardError(), QString());
+    }
+};
+
+QTEST_MAIN(WineProgramTest)
+#include "wine_program_test.moc"
