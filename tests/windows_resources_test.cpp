@@ -1,5 +1,6 @@
 // The Windows resources, compiled here with the MinGW resource compiler and
-// read back: the icon group MAINICON with its six images, and the manifest.
+// read back: the icon group MAINICON with its six images, the manifest, and
+// the version information with the project's version.
 
 #include <QFile>
 #include <QProcess>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int ResourceIcon = 3;
 constexpr int ResourceGroupIcon = 14;
+constexpr int ResourceVersion = 16;
 constexpr int ResourceManifest = 24;
 
 // A resource's type or name: a number, or a name.
@@ -65,6 +67,8 @@ public:
         return id;
     }
     void Align() { FAt = (FAt + 3) & ~qsizetype(3); }
+    qsizetype At() const { return FAt; }
+    void Seek(qsizetype at) { FAt = at; }
 
 private:
     template <typename T> T Take()
@@ -108,6 +112,54 @@ std::optional<Resources> ReadResources(const QByteArray& file)
     return resources;
 }
 
+// The version information: its fixed part's four version numbers, and the
+// strings of its string tables by name.
+struct VersionInfo {
+    QList<int> fileVersion;
+    QList<int> productVersion;
+    std::map<QString, QString> strings;
+};
+
+// One block of a version resource (wLength, wValueLength, wType, key, value,
+// children), read from reader's place; its strings and children go into info.
+void ReadVersionBlock(Reader& reader, VersionInfo& info, int depth)
+{
+    const qsizetype start = reader.At();
+    const quint16 length = reader.Word();
+    const quint16 valueLength = reader.Word();
+    const quint16 type = reader.Word();
+    const QString key = reader.ReadId().name;
+    reader.Align();
+    if (depth == 0 && valueLength >= 52) {
+        Reader fixed(reader.Bytes(valueLength));
+        if (fixed.DoubleWord() != 0xFEEF04BD)
+            return;
+        fixed.DoubleWord(); // structure version
+        const auto numbers = [&fixed] {
+            const quint32 high = fixed.DoubleWord();
+            const quint32 low = fixed.DoubleWord();
+            return QList<int> {int(high >> 16), int(high & 0xFFFF), int(low >> 16), int(low & 0xFFFF)};
+        };
+        info.fileVersion = numbers();
+        info.productVersion = numbers();
+    } else if (type == 1 && depth == 3) {
+        // A string's value: valueLength UTF-16 units, the last a terminating zero.
+        QString value = reader.ReadId().name;
+        info.strings[key] = value;
+    } else {
+        reader.Bytes(valueLength);
+    }
+    reader.Align();
+    while (reader.At() + 6 <= start + length && !reader.AtEnd()) {
+        const qsizetype child = reader.At();
+        ReadVersionBlock(reader, info, depth + 1);
+        if (reader.At() <= child)
+            break;
+        reader.Align();
+    }
+    reader.Seek(start + length);
+}
+
 } // namespace
 
 class WindowsResourcesTest : public QObject {
@@ -117,6 +169,7 @@ private slots:
     void initTestCase();
     void mainIcon();
     void manifest();
+    void versionInfo();
 
 private:
     Resources FResources;
@@ -135,7 +188,8 @@ void WindowsResourcesTest::initTestCase()
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(compiler,
         {QStringLiteral("--preprocessor=cpp"), QStringLiteral("-I"), QStringLiteral(PYRAMID_SOURCE_DIR),
-            QStringLiteral("-O"), QStringLiteral("res"), QStringLiteral("-o"), res,
+            QStringLiteral("-I"), QStringLiteral(PYRAMID_GENERATED_DIR), QStringLiteral("-O"),
+            QStringLiteral("res"), QStringLiteral("-o"), res,
             QStringLiteral(PYRAMID_SOURCE_DIR "/app/pyramid.rc")});
     QVERIFY(process.waitForFinished(60000));
     QVERIFY2(process.exitCode() == 0, process.readAll().constData());
@@ -210,8 +264,40 @@ void WindowsResourcesTest::manifest()
     QVERIFY2(
         identities.contains(QStringLiteral("Microsoft.Windows.Common-Controls 6.0.0.0 6595b64144ccf1df")),
         qPrintable(identities.join(QStringLiteral("; "))));
+    // The program's own identity carries its version.
+    QVERIFY2(identities.contains(QStringLiteral("pyramid " PYRAMID_VERSION ".0 ")),
+        qPrintable(identities.join(QStringLiteral("; "))));
     QCOMPARE(executionLevel, QStringLiteral("asInvoker"));
     QCOMPARE(uiAccess, QStringLiteral("false"));
+}
+
+void WindowsResourcesTest::versionInfo()
+{
+    const auto found = FResources.find({Id {ResourceVersion, {}}, Id {1, {}}});
+    QVERIFY2(found != FResources.end(), "no version information (resource 1 of type 16)");
+    Reader reader(found->second);
+    VersionInfo info;
+    ReadVersionBlock(reader, info, 0);
+
+    QList<int> version;
+    for (const QString& number : QStringLiteral(PYRAMID_VERSION).split(QLatin1Char('.')))
+        version << number.toInt();
+    while (version.size() < 4)
+        version << 0;
+    QCOMPARE(info.fileVersion, version);
+    QCOMPARE(info.productVersion, version);
+    const std::map<QString, QString> expected {
+        {QStringLiteral("FileVersion"), QStringLiteral(PYRAMID_VERSION)},
+        {QStringLiteral("ProductVersion"), QStringLiteral(PYRAMID_VERSION)},
+        {QStringLiteral("ProductName"), QStringLiteral("pyramid")},
+        {QStringLiteral("OriginalFilename"), QStringLiteral("pyramid.exe")},
+        {QStringLiteral("FileDescription"), QStringLiteral(PYRAMID_DESCRIPTION)},
+    };
+    for (const auto& [name, value] : expected) {
+        const auto string = info.strings.find(name);
+        QVERIFY2(string != info.strings.end(), qPrintable(name + QStringLiteral(" is missing")));
+        QCOMPARE(string->second, value);
+    }
 }
 
 QTEST_GUILESS_MAIN(WindowsResourcesTest)

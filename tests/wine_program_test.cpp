@@ -332,10 +332,15 @@ private slots:
         WineProgram answerer(QStringLiteral(PYRAMID_ANSWER_ERROR_DIALOG), {answer, QStringLiteral("60")},
             WineEnvironment(noGlx));
         QVERIFY(answerer.Finished(70000));
-        QCOMPARE(answerer.StandardOutput(),
-            QStringLiteral("title: pyramid\n"
-                           "message: LOpenGLCreateContext ChoosePixelFormat failed||"
-                           "Press OK to ignore the error and go on, or Cancel to end the program.\n"));
+        // The failure, then what to do about it, then what OK and Cancel do.
+        const QStringList lines = answerer.StandardOutput().split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("title: pyramid"));
+        const QStringList message = lines.value(1).split(QStringLiteral("||"));
+        QCOMPARE(message.size(), 3);
+        QCOMPARE(message[0], QStringLiteral("message: LOpenGLCreateContext ChoosePixelFormat failed"));
+        QVERIFY2(message[1].contains(QLatin1String("GLX")), qPrintable(message[1]));
+        QCOMPARE(message[2],
+            QStringLiteral("Press OK to ignore the error and go on, or Cancel to end the program."));
         QCOMPARE(answerer.ExitCode(), 0);
 
         if (status == 0) {
