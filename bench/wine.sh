@@ -27,7 +27,7 @@ fi
 
 export WINEPREFIX="$PWD/$windows/wine-prefix" WINEDEBUG=-all
 out=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$out"' EXIT
+trap 'wineserver -k 2>/dev/null || true; kill "$(cat "$out/xev.pid")" 2>/dev/null || true; rm -rf "$out"' EXIT
 if [ ! -d "$WINEPREFIX" ]; then
     env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i 2>/dev/null
     wineserver -w
@@ -39,6 +39,23 @@ per_frame() {
 }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Every window the X server maps, stamped (in nanoseconds) as the event
+# arrives: lines "NANOSECONDS WINDOW" in $out/maps.
+{
+    stdbuf -oL xev -root -event substructure &
+    echo $! >"$out/xev.pid"
+    wait
+} | while IFS= read -r line; do
+    case "$line" in
+        MapNotify*) stamp=$(date +%s%N) ;;
+        *", override "*)
+            window=${line#*window }
+            [ -z "${stamp:-}" ] || echo "$stamp ${window%%,*}"
+            stamp=""
+            ;;
+    esac
+done >"$out/maps" &
 
 # The CPU time in nanoseconds of every thread of process PID so far.
 cpu_ns() {
@@ -72,16 +89,19 @@ wait_for_window() {
 }
 
 # measure LABEL COMMAND...: starts COMMAND, times launch to the window Form1
-# mapped, presses the button, and takes the program's CPU (and the Wine
+# mapped (the X server's MapNotify), presses the button, and takes the program's CPU (and the Wine
 # server's, when there is one) over 10 s of animation, 100 frames.
 measure() {
     label=$1
     shift
+    launched=$(date +%s%N)
     start=$(now_ms)
     "$@" >"$out/log" 2>&1 &
     pid=$!
     wait_for_window "${keeper_window:-}"
-    mapped=$(($(now_ms) - start))
+    mapped_at=$(awk -v window="$(printf "0x%x" "$window")" '$2 == window { print $1; exit }' "$out/maps")
+    [ -n "$mapped_at" ] || { echo "$label: the window's MapNotify was not seen" >&2; exit 1; }
+    mapped=$(((mapped_at - launched) / 1000000))
     sleep 1
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool mousemove "$((X + 634))" "$((Y + 234))" click 1
@@ -136,7 +156,7 @@ row() { # label key unit
 
 echo "pyramid under Wine beside Linux: medians of $runs runs, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1)," \
-    "$(wine --version)"
+    "load average $(cut -d ' ' -f 1-3 /proc/loadavg), $(wine --version)"
 echo
 printf "| %-44s | %10s | %-15s |\n" "measure" "median" "range"
 echo "|----------------------------------------------|------------|-----------------|"
