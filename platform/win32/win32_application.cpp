@@ -40,7 +40,7 @@ public:
         InitCommonControlsEx(&controls);
 
         Win32::TIcons& icons = Win32::ApplicationIcons();
-        const HINSTANCE instance = GetModuleHandleW(nullptr);
+        auto* const instance = GetModuleHandleW(nullptr);
         icons.Large = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
             GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
         icons.Small = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
@@ -57,7 +57,7 @@ public:
             if (got == -1)
                 return 1;
             // Tab, Space and Enter work in a form as in a dialog.
-            const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+            auto* const root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
             if (Win32FormWindow::IsFormWindow(root) && IsDialogMessageW(root, &message) != FALSE)
                 continue;
             TranslateMessage(&message);
@@ -69,7 +69,7 @@ public:
 
     bool ShowError(Native::Window* owner, const std::string& text, const std::string& details) override
     {
-        const HWND ownerWindow = owner != nullptr ? Win32Handle(owner).Handle() : nullptr;
+        auto* const ownerWindow = owner != nullptr ? Win32Handle(owner).Handle() : nullptr;
         const std::wstring message = Win32::Wide(text + "\n\n" + details);
         return MessageBoxW(ownerWindow, message.c_str(), ProgramTitle().c_str(), MB_OKCANCEL | MB_ICONERROR)
             == IDOK;
@@ -91,7 +91,7 @@ namespace {
 // program started from Explorer has none.
 bool WriteToStandardHandle(DWORD which, const std::string& text)
 {
-    const HANDLE handle = GetStdHandle(which);
+    auto* const handle = GetStdHandle(which);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
         return false;
     const DWORD type = GetFileType(handle);

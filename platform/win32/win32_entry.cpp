@@ -11,9 +11,11 @@
 extern "C" int wmain(int argc, wchar_t** argv)
 {
     std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i)
         arguments.push_back(Win32::Utf8(argv[i]));
     std::vector<char*> pointers;
+    pointers.reserve(arguments.size() + 1);
     for (std::string& argument : arguments)
         pointers.push_back(argument.data());
     pointers.push_back(nullptr);

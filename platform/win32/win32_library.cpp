@@ -24,7 +24,7 @@ private:
 
 std::unique_ptr<Native::Library> Native::OpenLibrary(const char* name)
 {
-    const HMODULE module = LoadLibraryW(Win32::Wide(name).c_str());
+    auto* const module = LoadLibraryW(Win32::Wide(name).c_str());
     if (module == nullptr)
         return nullptr;
     return std::make_unique<Win32Library>(module);

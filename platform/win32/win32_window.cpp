@@ -137,7 +137,7 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_ACTIVATE:
         // As a dialog does: the control that had the focus gets it back.
         if (LOWORD(wParam) == WA_INACTIVE) {
-            const HWND focus = GetFocus();
+            auto* const focus = GetFocus();
             if (focus != nullptr && IsChild(FHandle, focus))
                 FFocus = focus;
         } else if (HIWORD(wParam) == 0) { // not minimised
@@ -155,7 +155,7 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
             // From the button itself, or from the dialog manager for Enter.
-            const auto control
+            auto* const control
                 = lParam != 0 ? reinterpret_cast<HWND>(lParam) : GetDlgItem(FHandle, LOWORD(wParam));
             if (const Win32PushButton* button = ButtonOf(control))
                 button->Clicked();

@@ -9,14 +9,14 @@ namespace Check {
 
 namespace {
 
-    std::string Where(const std::source_location& where)
+    std::string Where(const char* file, int line)
     {
-        std::string file = where.file_name();
+        std::string name = file;
         // The path from the project's root is enough.
-        const std::size_t tests = file.rfind("tests/");
+        const std::size_t tests = name.rfind("tests/");
         if (tests != std::string::npos)
-            file.erase(0, tests);
-        return file + ":" + std::to_string(where.line());
+            name.erase(0, tests);
+        return name + ":" + std::to_string(line);
     }
 
     template <typename Floating> std::string FloatingText(Floating value)
@@ -29,15 +29,15 @@ namespace {
 
 } // namespace
 
-void Fail(std::string_view message, std::source_location where)
+void Fail(std::string_view message, const char* file, int line)
 {
-    throw Failure {std::string(message) + " (" + Where(where) + ")"};
+    throw Failure {std::string(message) + " (" + Where(file, line) + ")"};
 }
 
-void Require(bool condition, std::string_view message, std::source_location where)
+void Require(bool condition, std::string_view message, const char* file, int line)
 {
     if (!condition)
-        Fail(message, where);
+        Fail(message, file, line);
 }
 
 std::string Text(double value)

@@ -12,7 +12,6 @@
 
 #include <concepts>
 #include <functional>
-#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,13 +26,17 @@ struct Failure {
     std::string message;
 };
 
+// Each check takes its caller's place in the source for its failure
+// message, as std::source_location would, through builtins that every
+// compiler here has.
+
 // Ends the running case (or row) as failed.
 [[noreturn]] void Fail(
-    std::string_view message, std::source_location where = std::source_location::current());
+    std::string_view message, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 // Fails with message unless condition holds.
-void Require(
-    bool condition, std::string_view message, std::source_location where = std::source_location::current());
+void Require(bool condition, std::string_view message, const char* file = __builtin_FILE(),
+    int line = __builtin_LINE());
 
 // How a value is shown in a failure message: floating-point values with
 // every digit they need to be told apart.
@@ -55,10 +58,10 @@ template <typename T> std::string Text(const std::vector<T>& values)
 // Fails unless actual equals expected, showing both.
 template <typename T>
 void RequireEqual(const T& actual, const T& expected, std::string_view what,
-    std::source_location where = std::source_location::current())
+    const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
     if (!(actual == expected))
-        Fail(std::string(what) + ": got " + Text(actual) + ", expected " + Text(expected), where);
+        Fail(std::string(what) + ": got " + Text(actual) + ", expected " + Text(expected), file, line);
 }
 
 // Runs body for every row of rows (each with a name); a row that fails does

@@ -59,7 +59,8 @@ std::string CallLine(const char* name, std::initializer_list<std::string> argume
     std::string line = std::string(name) + "(";
     const char* separator = "";
     for (const std::string& argument : arguments) {
-        line += separator + argument;
+        line += separator;
+        line += argument;
         separator = ", ";
     }
     return line + ")";
@@ -67,13 +68,16 @@ std::string CallLine(const char* name, std::initializer_list<std::string> argume
 
 std::string FirstDifference(const std::vector<std::string>& actual, const std::vector<std::string>& expected)
 {
-    for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
-        const std::string got = i < actual.size() ? actual[i] : "(nothing)";
-        const std::string want = i < expected.size() ? expected[i] : "(nothing)";
-        if (got != want)
-            return "call " + std::to_string(i) + ": got " + got + ", expected " + want;
-    }
-    return {};
+    const auto at = [](const std::vector<std::string>& calls, std::size_t i) {
+        return i < calls.size() ? calls[i] : std::string("(nothing)");
+    };
+    const std::size_t count = std::max(actual.size(), expected.size());
+    std::size_t i = 0;
+    while (i < count && at(actual, i) == at(expected, i))
+        ++i;
+    if (i == count)
+        return {};
+    return "call " + std::to_string(i) + ": got " + at(actual, i) + ", expected " + at(expected, i);
 }
 
 GLFunctions Table()

@@ -8,7 +8,7 @@
 // joined by "|". Exit status 0 once it has answered, 1 when no dialog opened
 // within SECONDS (default 30), 2 on a wrong command line.
 
-#include "tests/support/win32_dialogs.h"
+#include "tests/windows/dialogs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string OneLine(std::string text)
+std::string OneLine(const std::string& text)
 {
     std::string line;
     for (const char c : text) {
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     while (GetTickCount64() < deadline) {
         const std::vector<HWND> dialogs = Win32Dialogs::OpenDialogs();
         if (!dialogs.empty()) {
-            const HWND dialog = dialogs.front();
+            auto* const dialog = dialogs.front();
             // Its controls are made while it opens; give them a moment.
             Sleep(200);
             std::printf("title: %s\n", Win32Dialogs::Title(dialog).c_str());

@@ -1,4 +1,4 @@
-#include "tests/support/win32_dialogs.h"
+#include "tests/windows/dialogs.h"
 
 #include <algorithm>
 #include <string_view>
@@ -14,7 +14,7 @@ namespace {
     {
         wchar_t name[64] {};
         const int length = GetClassNameW(window, name, 64);
-        return std::wstring(name, static_cast<std::size_t>(length > 0 ? length : 0));
+        return {name, static_cast<std::size_t>(length > 0 ? length : 0)};
     }
 
     // A window's text, asked for by message, which also reaches windows of
@@ -90,7 +90,7 @@ std::string Message(HWND dialog)
 
 bool Answer(HWND dialog, int answer)
 {
-    const HWND button = GetDlgItem(dialog, answer);
+    auto* const button = GetDlgItem(dialog, answer);
     if (button == nullptr)
         return false;
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), reinterpret_cast<LPARAM>(button));

@@ -8,7 +8,7 @@
 #include "platform/tapplication.h"
 #include "platform/ttimer.h"
 #include "tests/support/check.h"
-#include "tests/support/win32_dialogs.h"
+#include "tests/windows/dialogs.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tests/support/win32_events.h"
+#include "tests/windows/events.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

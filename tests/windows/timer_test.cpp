@@ -3,7 +3,7 @@
 
 #include "platform/ttimer.h"
 #include "tests/support/check.h"
-#include "tests/support/win32_events.h"
+#include "tests/windows/events.h"
 
 #include <chrono>
 #include <cmath>
