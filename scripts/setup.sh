@@ -1,10 +1,11 @@
 #!/bin/sh
 # Installs what building and running pyramid needs on Debian or Ubuntu,
 # skipping what is already there; with --test, also what its test suite
+# needs; with --windows, only what cross-building the Windows executable
 # needs; and any further packages named as arguments. Uses sudo when not run
 # as root.
 #
-#   scripts/setup.sh [--test] [PACKAGE...]
+#   scripts/setup.sh [--test | --windows] [PACKAGE...]
 set -eu
 
 # The compiler and build tools, Qt's development files and its Wayland
@@ -18,20 +19,33 @@ packages="
 "
 
 # The tests: a virtual X server and X tools to drive and read windows and to
-# make monitors, a window manager and a Wayland compositor, the icon tools, the checks of the menu entry, the store metadata and the Debian
-# package, and the Windows resource compiler.
+# make monitors, a window manager and a Wayland compositor, the icon tools,
+# the checks of the menu entry, the store metadata and the Debian package,
+# and the MinGW-w64 cross compiler and Wine, which build the Windows
+# executable and its tests and run them.
 test_packages="
   xvfb xauth xdotool x11-utils libxcb1-dev
   x11-xserver-utils openbox weston
   librsvg2-bin icoutils imagemagick
   desktop-file-utils appstream dpkg-dev file binutils lintian
-  binutils-mingw-w64-x86-64
+  binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64 wine
 "
 
-if [ "${1:-}" = "--test" ]; then
-    shift
-    packages="$packages $test_packages"
-fi
+# The Windows executable alone (scripts/build-windows.sh).
+windows_packages="
+  cmake make g++-mingw-w64-x86-64
+"
+
+case "${1:-}" in
+    --test)
+        shift
+        packages="$packages $test_packages"
+        ;;
+    --windows)
+        shift
+        packages=$windows_packages
+        ;;
+esac
 
 missing=""
 for package in $packages "$@"; do
