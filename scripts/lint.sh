@@ -1,7 +1,9 @@
 #!/bin/sh
 # Static checks: every C++ file of the project must be formatted as
 # .clang-format says and pass the checks in .clang-tidy. Builds build-lint/
-# (the program, its tests and the bench probe) for the compile commands.
+# (the program, its tests and the bench probe) and configures
+# build-lint-windows/ (the Windows executable and its tests) for the compile
+# commands.
 set -eu
 cd "$(dirname "$0")/.."
 bench/setup.sh
@@ -19,9 +21,26 @@ echo "lint: clang-format clean"
 cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DPYRAMID_BENCH=ON >/dev/null
 cmake --build build-lint --parallel "$(nproc)" >/dev/null
 
+# What builds for Windows alone (the Win32 back-end and its tests) is read
+# with the MinGW build's compile commands: Clang told the target, and given
+# MinGW's C++ headers, whose directory names it does not guess.
+cmake -S . -B build-lint-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+windows="--extra-arg=--target=x86_64-w64-mingw32 --extra-arg=-nostdinc++"
+for directory in $(echo | x86_64-w64-mingw32-g++-win32 -std=c++20 -E -v -x c++ - 2>&1 \
+    | sed -n '/^#include <...>/,/^End of search/p' | grep '/c++'); do
+    windows="$windows --extra-arg=-isystem$directory"
+done
+
 status=0
 for file in $(git ls-files '*.cpp'); do
-    clang-tidy --quiet -p build-lint "$file" 2>/dev/null >"build-lint/tidy.out" || status=1
+    if grep -Fq "\"file\": \"$PWD/$file\"" build-lint/compile_commands.json; then
+        set -- -p build-lint
+    else
+        # shellcheck disable=SC2086 # one option a word
+        set -- -p build-lint-windows $windows
+    fi
+    clang-tidy --quiet "$@" "$file" 2>/dev/null >"build-lint/tidy.out" || status=1
     if [ -s build-lint/tidy.out ]; then
         cat build-lint/tidy.out
         status=1
