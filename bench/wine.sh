@@ -7,11 +7,9 @@
 #   bench/wine.sh [--runs N]
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 runs=5
-if [ "${1:-}" = "--runs" ]; then
-    runs=$2
-fi
-scripts/setup.sh g++-mingw-w64-x86-64 wine64 wine
+pyramid_options "bench/wine.sh [--runs N]" runs -- "$@"
 . bench/common.sh
 windows=build-bench-windows
 [ -f "$windows/CMakeCache.txt" ] \
@@ -21,7 +19,8 @@ cmake --build "$windows" --parallel "$(nproc)" --target pyramid >/dev/null
 
 # Everything below runs again inside a private X server of its own.
 if [ -z "${PYRAMID_BENCH_WINE_DISPLAY:-}" ]; then
-    PYRAMID_BENCH_WINE_DISPLAY=1 xvfb "$0" --runs "$runs"
+    export PYRAMID_BENCH_WINE_DISPLAY=1
+    pyramid_xvfb "$0" --runs "$runs"
     exit
 fi
 
