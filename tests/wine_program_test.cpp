@@ -276,6 +276,26 @@ private slots:
         QCOMPARE(pyramid.StandardError(), QString());
     }
 
+    // Answered on standard output before anything is loaded; the Win32
+    // back-end takes no options of its own to list.
+    void versionAndHelp()
+    {
+        WineProgram version(
+            QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE), {QStringLiteral("--version")}, WineEnvironment());
+        QVERIFY(version.Finished(30000));
+        QCOMPARE(version.ExitCode(), 0);
+        QCOMPARE(version.StandardOutput(), QStringLiteral("pyramid " PYRAMID_VERSION "\n"));
+
+        WineProgram help(
+            QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE), {QStringLiteral("-h")}, WineEnvironment());
+        QVERIFY(help.Finished(30000));
+        QCOMPARE(help.ExitCode(), 0);
+        const QString usage = help.StandardOutput();
+        QVERIFY2(usage.startsWith(QLatin1String("Usage: pyramid [--help | --version]\n")), qPrintable(usage));
+        QVERIFY2(!usage.contains(QLatin1String("Qt")), qPrintable(usage));
+        QCOMPARE(help.StandardError(), QString());
+    }
+
     // Wine told not to load a library: the program's own line, status 1.
     void missingLibrary_data()
     {
