@@ -1,7 +1,7 @@
 #!/bin/sh
 # Static checks: every C++ file of the project must be formatted as
 # .clang-format says and pass the checks in .clang-tidy. Builds build-lint/
-# (the program, its tests and the bench probe) and configures
+# (the program, its tests, the Wine tests and the bench probe) and configures
 # build-lint-windows/ (the Windows executable and its tests) for the compile
 # commands.
 set -eu
@@ -18,7 +18,7 @@ echo "lint: clang-format clean"
 
 # clang-tidy reads the compile commands, and the generated layout and
 # meta-object code must exist for the sources that include it.
-cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DPYRAMID_BENCH=ON >/dev/null
+cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DPYRAMID_BENCH=ON -DPYRAMID_WINDOWS=ON >/dev/null
 cmake --build build-lint --parallel "$(nproc)" >/dev/null
 
 # What builds for Windows alone (the Win32 back-end and its tests) is read

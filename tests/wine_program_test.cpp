@@ -98,7 +98,7 @@ WineProgram StartPyramid(const QString& display = {}, const QString& dllOverride
     QProcessEnvironment environment = WineEnvironment(display);
     if (!dllOverrides.isEmpty())
         environment.insert(QStringLiteral("WINEDLLOVERRIDES"), dllOverrides);
-    return WineProgram(QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE), {}, environment);
+    return {QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE), {}, environment};
 }
 
 // Waits up to milliseconds for found to give a value.

@@ -137,7 +137,8 @@ QImage XDisplay::Picture(xcb_window_t window) const
         return {};
     // 24 bits deep, 32 per pixel: blue, green, red and a byte unused, as
     // Qt's RGB32 on a little-endian machine.
-    return QImage(xcb_get_image_data(image.get()), geometry->width, geometry->height, geometry->width * 4,
+    const auto bytesPerLine = static_cast<qsizetype>(geometry->width) * 4;
+    return QImage(xcb_get_image_data(image.get()), geometry->width, geometry->height, bytesPerLine,
         QImage::Format_RGB32)
         .copy();
 }
