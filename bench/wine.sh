@@ -82,7 +82,9 @@ wait_for_window() {
     window=""
     while [ -z "$window" ]; do
         window=$(new_window "$1")
-        [ -n "$window" ] || sleep 0.005
+        # Seldom: the time comes from the MapNotify, and the looking must
+        # not take the program's processor.
+        [ -n "$window" ] || sleep 0.2
         [ $(($(now_ms) - start)) -lt 60000 ] || { echo "no window appeared"; exit 1; }
     done
 }
@@ -94,11 +96,14 @@ measure() {
     label=$1
     shift
     launched=$(date +%s%N)
-    start=$(now_ms)
     "$@" >"$out/log" 2>&1 &
     pid=$!
+    start=$(now_ms)
     wait_for_window "${keeper_window:-}"
-    mapped_at=$(awk -v window="$(printf "0x%x" "$window")" '$2 == window { print $1; exit }' "$out/maps")
+    # X window numbers are used again once their client has gone: only a
+    # mapping after the launch counts.
+    mapped_at=$(awk -v window="$(printf "0x%x" "$window")" -v since="$launched" \
+        '$2 == window && $1 >= since { print $1; exit }' "$out/maps")
     [ -n "$mapped_at" ] || { echo "$label: the window's MapNotify was not seen" >&2; exit 1; }
     mapped=$(((mapped_at - launched) / 1000000))
     sleep 1
