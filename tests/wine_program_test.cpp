@@ -247,17 +247,22 @@ private slots:
         QCOMPARE(pyramid.StandardOutput(), QString());
     }
 
-    // The button has the focus once the window has: Space and Enter press it.
-    void keyStartsTheAnimation_data()
+    // The button has the focus once the window has: Space, Return and the
+    // keypad's Enter press it; other keys leave it alone.
+    void keyboard_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::newRow("Space") << QStringLiteral("space");
-        QTest::newRow("Enter") << QStringLiteral("Return");
+        QTest::addColumn<bool>("presses");
+        QTest::newRow("Space") << QStringLiteral("space") << true;
+        QTest::newRow("Return") << QStringLiteral("Return") << true;
+        QTest::newRow("keypad Enter") << QStringLiteral("KP_Enter") << true;
+        QTest::newRow("a letter") << QStringLiteral("a") << false;
     }
 
-    void keyStartsTheAnimation()
+    void keyboard()
     {
         QFETCH(QString, key);
+        QFETCH(bool, presses);
         const XDisplay display;
         WineProgram pyramid = StartPyramid();
         const std::optional<Windows> windows = WaitForWindows(display);
@@ -267,8 +272,13 @@ private slots:
             {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(windows->form)}));
         QTest::qWait(300);
         QCOMPARE(CountShowing(display.Picture(windows->picture), PyramidModel::Background()), 0);
-        QVERIFY(Xdotool({QStringLiteral("key"), key}));
-        QVERIFY2(WaitForTickShown(display, windows->picture, 0), "the key did not start the animation");
+        QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key}));
+        if (presses) {
+            QVERIFY2(WaitForTickShown(display, windows->picture, 0), "the key did not start the animation");
+        } else {
+            QTest::qWait(600);
+            QCOMPARE(CountShowing(display.Picture(windows->picture), PyramidModel::Background()), 0);
+        }
 
         display.RequestClose(windows->form);
         QVERIFY(pyramid.Finished(20000));
