@@ -4,12 +4,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
 
 #include <cstdio>
 #include <string>
 
 namespace {
+
+// The running application's icon, while there is one.
+const QIcon* Icon = nullptr;
 
 class QtApplication final : public Native::Application {
 public:
@@ -22,10 +28,22 @@ public:
         FStartupGuard.Release();
         // The application object alone decides when the program ends.
         QApplication::setQuitOnLastWindowClosed(false);
-        SetIcon();
+        Icon = &FIcon;
     }
 
-    int Run() override { return QApplication::exec(); }
+    ~QtApplication() override { Icon = nullptr; }
+
+    QtApplication(const QtApplication&) = delete;
+    QtApplication& operator=(const QtApplication&) = delete;
+
+    int Run() override
+    {
+        // Windows made from now on (a dialog without an owner) take it from
+        // here; until the event loop runs, setting it sends nothing to the
+        // windows that already have it.
+        QApplication::setWindowIcon(FIcon);
+        return QApplication::exec();
+    }
 
     void Quit(int exitCode) override { QCoreApplication::exit(exitCode); }
 
@@ -38,16 +56,22 @@ public:
     }
 
 private:
-    // One image per size (the resource ":/MAINICON"), all offered to the
-    // window system.
-    static void SetIcon()
+    // The application's icon: one image per size (the resource ":/MAINICON"),
+    // each read as the PNG it is. Reading a file without naming its format
+    // would have the image plugins loaded (and libjpeg with them) just to ask
+    // them whether they know it.
+    static QIcon LoadIcon()
     {
         const QDir images(QStringLiteral(":/MAINICON"));
         QIcon icon;
-        for (const QString& name : images.entryList(QDir::Files))
-            icon.addFile(images.filePath(name));
-        if (!icon.isNull())
-            QApplication::setWindowIcon(icon);
+        for (const QString& name : images.entryList(QDir::Files)) {
+            QImageReader reader(images.filePath(name), "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage image = reader.read();
+            if (!image.isNull())
+                icon.addPixmap(QPixmap::fromImage(image));
+        }
+        return icon;
     }
 
     // QApplication keeps a reference to the argument count it is given, so
@@ -57,9 +81,17 @@ private:
     // it cannot, the program ends with one line instead of an abort.
     QtStartupGuard FStartupGuard;
     QApplication FApplication;
+    // Read once, when the application object starts; each form's window
+    // gets it when it is made (QtApplicationIcon()).
+    QIcon FIcon = LoadIcon();
 };
 
 } // namespace
+
+QIcon QtApplicationIcon()
+{
+    return Icon != nullptr ? *Icon : QIcon();
+}
 
 std::unique_ptr<Native::Application> Native::CreateApplication(int argc, char** argv)
 {

@@ -5,6 +5,7 @@
 
 #include "platform/native.h"
 
+#include <QIcon>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -14,6 +15,10 @@
 
 class QOpenGLContext;
 class QWindow;
+
+// The application's icon, read when the application object started (null
+// before that).
+QIcon QtApplicationIcon();
 
 class QtFormWindow final : public Native::Window {
 public:

@@ -138,6 +138,10 @@ QtFormWindow::QtFormWindow(
     FWidget->resize(layout.Bounds.Width, layout.Bounds.Height);
     FWidget->winId();
     FWidget->windowHandle()->installEventFilter(FWidget);
+    // The icon is given to the window once it exists, so that it reaches the
+    // window system once: a window made with an icon already set is sent it
+    // twice, once as the window is made and once more as the widget is.
+    FWidget->setWindowIcon(QtApplicationIcon());
 }
 
 QtFormWindow::~QtFormWindow()
