@@ -3,6 +3,9 @@
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <QSurfaceFormat>
 #include <QWidget>
 #include <QWindow>
@@ -53,10 +56,15 @@ TPixelFormat FromQt(const QSurfaceFormat& qt)
 
 class QtGLArea::SurfaceWindow : public QWindow {
 public:
-    explicit SurfaceWindow(std::function<void()> paint)
-        : FPaint(std::move(paint))
+    SurfaceWindow(std::function<void()> paint, QWindow* parent)
+        : QWindow(parent)
+        , FPaint(std::move(paint))
     {
         setSurfaceType(QSurface::OpenGLSurface);
+        // A part of the form, as a native child widget's window is, not a
+        // window of its own: what the command line says of the program's
+        // first window (-qwindowgeometry, -qwindowtitle) is not for it.
+        setFlags(Qt::Widget);
     }
 
     void Paint()
@@ -83,19 +91,64 @@ private:
     bool FNewlyExposed = false;
 };
 
+// The area's place in the form: a plain widget with the area's window over
+// it, a child window of the form's own. The window is shown and hidden,
+// moved and sized with the widget.
+class QtGLArea::Place : public QWidget {
+public:
+    Place(QWidget* form, QWindow* surface)
+        : QWidget(form)
+        , FSurface(surface)
+    {
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        if (FSurface)
+            FSurface->setVisible(true);
+    }
+
+    void hideEvent(QHideEvent*) override
+    {
+        if (FSurface)
+            FSurface->setVisible(false);
+    }
+
+    void moveEvent(QMoveEvent*) override { Follow(); }
+    void resizeEvent(QResizeEvent*) override { Follow(); }
+
+private:
+    void Follow()
+    {
+        const QRect place(mapTo(window(), QPoint()), size());
+        if (FSurface && FSurface->geometry() != place)
+            FSurface->setGeometry(place);
+    }
+
+    QPointer<QWindow> FSurface;
+};
+
 QtGLArea::QtGLArea(QtFormWindow& parent, const TBounds& bounds, std::function<void()> paint)
-    : FSurface(new SurfaceWindow(std::move(paint)))
-    , FContainer(QWidget::createWindowContainer(FSurface, parent.Widget()))
 {
-    FContainer->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
-    FContainer->setFocusPolicy(Qt::NoFocus);
+    // The area's window is made as a child of the form's window, where it
+    // belongs. (Qt's window container would have it made inside a hidden
+    // top-level window of its own, told to the window system in full, and
+    // moved into the form only as the form is shown.)
+    QWidget* form = parent.Widget();
+    form->winId();
+    FSurface = new SurfaceWindow(std::move(paint), form->windowHandle());
+    FSurface->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    FPlace = new Place(form, FSurface);
+    FPlace->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
     FWayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     // Moved with its form to a screen of another scale, the area's own
     // window keeps its place and size in device pixels, so that in the
-    // form's pixels both change: it gets back those of its container, and
-    // is painted, since its size in device pixels has changed.
-    QObject::connect(FSurface, &QWindow::screenChanged, FContainer, [this] {
-        const QRect designed(FContainer->mapTo(FContainer->window(), QPoint(0, 0)), FContainer->size());
+    // form's pixels both change: it gets back those of its place, and is
+    // painted, since its size in device pixels has changed.
+    QObject::connect(FSurface, &QWindow::screenChanged, FPlace, [this] {
+        const QRect designed(FPlace->mapTo(FPlace->window(), QPoint(0, 0)), FPlace->size());
         if (FSurface->geometry() == designed)
             return;
         FSurface->setGeometry(designed);
@@ -106,8 +159,8 @@ QtGLArea::QtGLArea(QtFormWindow& parent, const TBounds& bounds, std::function<vo
 QtGLArea::~QtGLArea()
 {
     FContext.reset();
-    // The container owns the surface window and deletes it with itself.
-    delete FContainer;
+    delete FSurface;
+    delete FPlace;
 }
 
 QWindow* QtGLArea::Surface() const
@@ -156,7 +209,7 @@ void QtGLArea::SwapBuffers()
     // presented since the area was shown is followed by one commit of the
     // form's surface: one of its pixels that the area covers is repainted.
     if (FSurface->TakeNewlyExposed() && FWayland)
-        FContainer->update(QRect(0, 0, 1, 1));
+        FPlace->update(QRect(0, 0, 1, 1));
 }
 
 std::unique_ptr<Native::GLArea> Native::CreateGLArea(

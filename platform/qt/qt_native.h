@@ -50,7 +50,7 @@ private:
     QPointer<QPushButton> FWidget;
 };
 
-// A native QWindow of its own, placed in the form through a window container.
+// A native QWindow of its own, a child of the form's window.
 class QtGLArea final : public Native::GLArea {
 public:
     QtGLArea(QtFormWindow& parent, const TBounds& bounds, std::function<void()> paint);
@@ -61,16 +61,17 @@ public:
     Native::TSize DeviceSize() const override;
     void SwapBuffers() override;
 
-    // The widget that holds the area's window in the form.
-    QWidget* Widget() const { return FContainer; }
+    // The widget that holds the area's place in the form.
+    QWidget* Widget() const { return FPlace; }
     QWindow* Surface() const;
     QOpenGLContext* Context() const { return FContext.get(); }
 
 private:
     class SurfaceWindow;
+    class Place;
 
-    SurfaceWindow* FSurface;
-    QPointer<QWidget> FContainer;
+    QPointer<SurfaceWindow> FSurface;
+    QPointer<QWidget> FPlace;
     bool FWayland = false;
     std::unique_ptr<QOpenGLContext> FContext;
 };
