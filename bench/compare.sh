@@ -11,11 +11,18 @@ set -eu
 cd "$(dirname "$0")/.."
 runs=7
 ticks=60
+usage() {
+    echo "usage: bench/compare.sh [--runs N] [--ticks N]" >&2
+    exit 2
+}
 while [ "$#" -gt 0 ]; do
-    case "$1:${2:-}" in
-        --runs:[1-9]* | --ticks:[1-9]*) eval "${1#--}=\$2"; shift 2 ;;
-        *) echo "usage: bench/compare.sh [--runs N] [--ticks N]" >&2; exit 2 ;;
+    case "${2:-}" in "" | 0* | *[!0-9]*) usage ;; esac
+    case "$1" in
+        --runs) runs=$2 ;;
+        --ticks) ticks=$2 ;;
+        *) usage ;;
     esac
+    shift 2
 done
 . bench/common.sh
 cmake --build build-bench --parallel "$(nproc)" --target pyramid_floor >/dev/null
@@ -47,9 +54,11 @@ median() {
     cat "$out/$1.$2".*.txt | sed -n "s/^$3 //p" | sort -g | awk '{ v[NR] = $1 }
         END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-# figure VALUE UNIT: milliseconds to two places, anything else whole.
+# figure VALUE UNIT: milliseconds to two places (three below 10 ms),
+# anything else whole.
 figure() {
-    awk -v v="$1" -v unit="$2" 'BEGIN { if (unit == "ms") printf "%.2f ms", v; else printf "%d %s", v + 0.5, unit }'
+    awk -v v="$1" -v unit="$2" 'BEGIN {
+        if (unit != "ms") printf "%d %s", v + 0.5, unit; else if (v < 10) printf "%.3f ms", v; else printf "%.2f ms", v }'
 }
 row() { # bus label key unit target
     p=$(median "$1" program "$3")
