@@ -9,26 +9,11 @@
 #   bench/compare.sh [--runs N] [--ticks N]
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 runs=7
 ticks=60
-usage() {
-    echo "usage: bench/compare.sh [--runs N] [--ticks N]" >&2
-    exit 2
-}
-while [ "$#" -gt 0 ]; do
-    case "${2:-}" in "" | 0* | *[!0-9]*) usage ;; esac
-    case "$1" in
-        --runs) runs=$2 ;;
-        --ticks) ticks=$2 ;;
-        *) usage ;;
-    esac
-    shift 2
-done
+pyramid_options "bench/compare.sh [--runs N] [--ticks N]" runs ticks -- "$@"
 . bench/common.sh
-cmake --build build-bench --parallel "$(nproc)" --target pyramid_floor >/dev/null
-floor=build-bench/pyramid_floor
-# "none" means none: not even the caller's.
-unset DBUS_SESSION_BUS_ADDRESS
 
 out=$(mktemp -d)
 # measure BUS WHO I: one run of the probe on WHO (program or floor), with a
@@ -40,9 +25,10 @@ measure() {
     wrapper=""
     [ "$1" = none ] || wrapper="dbus-run-session --"
     # The session bus's daemon, run as root, says it cannot raise its file
-    # limit: what the X server and the bus say goes to $4.err.
+    # limit: what the X server and the bus say goes to $4.err. (Each run is
+    # a private session, with no bus but the one it starts.)
     # shellcheck disable=SC2086 # $wrapper is empty or two words
-    xvfb $wrapper "$probe" timing --idle 0 --ticks "$ticks" --log "$4.log" -- \
+    pyramid_xvfb $wrapper "$probe" timing --idle 0 --ticks "$ticks" --log "$4.log" -- \
         /usr/bin/time -f "%M" -o "$4.time" "$command" >"$4.txt" 2>"$4.err" \
         || { echo "$2 run $3 ($1 bus) failed:"; cat "$4.txt" "$4.err" "$4.log"; exit 1; }
     echo "time_max_rss_kib $(tail -n 1 "$4.time")" >>"$4.txt"

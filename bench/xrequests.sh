@@ -13,9 +13,9 @@
 #   bench/xrequests.sh
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
+pyramid_options "bench/xrequests.sh" -- "$@"
 . bench/common.sh
-cmake --build build-bench --parallel "$(nproc)" --target pyramid_floor >/dev/null
-floor=build-bench/pyramid_floor
 
 out=$(mktemp -d)
 # trace NAME COMMAND: the X protocol to $out/NAME.xtrace, the loader's log
@@ -29,7 +29,7 @@ trace() {
 LD_DEBUG=files LD_DEBUG_OUTPUT="$out/$name.ld" xtrace --copyauthentication --stopwhendone \
     -o "$out/$name.xtrace" -D ":\$((\${DISPLAY#:} + 500))" -- timeout 3 $*
 TRACE
-    xvfb sh "$out/$name.sh" >"$out/$name.log" 2>&1 || true
+    pyramid_xvfb sh "$out/$name.sh" >"$out/$name.log" 2>&1 || true
     [ -s "$out/$name.xtrace" ] || { echo "xtrace recorded nothing for $name:"; cat "$out/$name.log"; exit 1; }
 }
 
