@@ -28,6 +28,9 @@ public:
         FStartupGuard.Release();
         // The application object alone decides when the program ends.
         QApplication::setQuitOnLastWindowClosed(false);
+        // The menu entry that stands for the program: on Wayland its windows
+        // carry this id, by which the desktop finds the entry's name and icon.
+        QGuiApplication::setDesktopFileName(QStringLiteral(PYRAMID_DESKTOP_ID));
         Icon = &FIcon;
     }
 
