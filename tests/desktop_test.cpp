@@ -2,31 +2,21 @@
 // than its window, monitors of different scales, with and without a window
 // manager.
 
+#include "tests/support/layout.h"
 #include "tests/support/private_display.h"
+#include "tests/support/process.h"
 #include "tests/support/pyramid_model.h"
 
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-// The program, started on display; killed when the guard goes.
+// The program, started on display; killed when it goes.
 struct RunningProgram {
-    QProcess process;
-    unsigned window = 0;
-
-    RunningProgram() = default;
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
-    ~RunningProgram()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
+    ChildProcess process;
+    xcb_window_t window = XCB_WINDOW_NONE;
 
     bool Start(const PrivateDisplay& display, const QTemporaryDir& runtimeDirectory,
         const QProcessEnvironment& extra = {})
@@ -37,12 +27,12 @@ struct RunningProgram {
         process.start(QStringLiteral(PYRAMID_EXECUTABLE), {});
         if (!process.waitForStarted())
             return false;
-        window = display.FindWindow(process.processId(), QStringLiteral("Form1"));
-        if (window == 0)
+        window = display.FindWindow(process.processId(), Designed::Caption(), 10);
+        if (window == XCB_WINDOW_NONE)
             qWarning("no window titled Form1 appeared; the program %s: %s",
                 process.state() == QProcess::Running ? "runs" : "has ended",
                 process.readAllStandardError().constData());
-        return window != 0;
+        return window != XCB_WINDOW_NONE;
     }
 };
 
@@ -96,9 +86,6 @@ QRect Scaled(const QRect& rect, double scale)
         qRound(rect.height() * scale)};
 }
 
-const QRect AreaLayout(16, 8, 558, 466);
-const QRect ButtonLayout(584, 128, 100, 213);
-
 QString Describe(const QRect& rect)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
@@ -106,13 +93,13 @@ QString Describe(const QRect& rect)
 
 // What is wrong with the window's layout at scale in device pixels: its
 // size, and its drawing area's window; nothing when it is right.
-QString LayoutFault(const PrivateDisplay& display, unsigned window, double scale)
+QString LayoutFault(const PrivateDisplay& display, xcb_window_t window, double scale)
 {
     const QRect client = display.Geometry(window);
-    if (client.size() != Scaled(QRect(0, 0, 687, 491), scale).size())
+    if (client.size() != Scaled(QRect(QPoint(0, 0), Designed::ClientSize()), scale).size())
         return QStringLiteral("window at ") + Describe(client);
     const QList<QRect> children = display.Children(window);
-    if (children.contains(Scaled(AreaLayout, scale)))
+    if (children.contains(Scaled(Designed::Area(), scale)))
         return {};
     QString fault = QStringLiteral("no drawing area at its place among the window's children:");
     for (const QRect& child : children)
@@ -122,13 +109,13 @@ QString LayoutFault(const PrivateDisplay& display, unsigned window, double scale
 
 // What is wrong with the picture at scale: the area not filled, or the
 // picture over the button; nothing when it is right.
-QString PictureFault(const PrivateDisplay& display, unsigned window, double scale)
+QString PictureFault(const PrivateDisplay& display, xcb_window_t window, double scale)
 {
     const QRect client = display.Geometry(window);
     QString seen;
-    if (!PictureFills(display.Grab(Scaled(AreaLayout, scale).translated(client.topLeft())), seen))
+    if (!PictureFills(display.Grab(Scaled(Designed::Area(), scale).translated(client.topLeft())), seen))
         return seen;
-    const QImage button = display.Grab(Scaled(ButtonLayout, scale).translated(client.topLeft()));
+    const QImage button = display.Grab(Scaled(Designed::Button(), scale).translated(client.topLeft()));
     for (int y = 0; y < button.height(); ++y)
         for (int x = 0; x < button.width(); ++x)
             if (PyramidModel::Background().ShownBy(button.pixelColor(x, y)))
@@ -229,10 +216,10 @@ private slots:
                        .arg(frame.y())
                        .arg(frame.width())
                        .arg(frame.height());
-            if (client.size() != QSize(687, 491))
+            if (client.size() != Designed::ClientSize())
                 return false;
             if (expected == QLatin1String("designed"))
-                return frame.topLeft() == QPoint(257, 145);
+                return frame.topLeft() == Designed::FramePosition();
             if (expected == QLatin1String("top-left"))
                 return frame.topLeft() == available.topLeft();
             return frame.bottomRight() == available.bottomRight();
@@ -281,7 +268,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(
             (fault = LayoutFault(display, program.window, firstScale)).isEmpty(), qPrintable(fault), 5000);
         const QRect client = display.Geometry(program.window);
-        const QPoint press = client.topLeft() + Scaled(ButtonLayout, firstScale).center();
+        const QPoint press = client.topLeft() + Scaled(Designed::Button(), firstScale).center();
         QVERIFY(display.Run(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(press.x()),
                 QString::number(press.y()), QStringLiteral("click"), QStringLiteral("1")}));

@@ -1,36 +1,43 @@
 // The real executable as a user meets it: started on the X server, its button
 // pressed with the pointer, closed from the window system.
 
+#include "tests/support/layout.h"
 #include "tests/support/picture.h"
+#include "tests/support/process.h"
 #include "tests/support/pyramid_model.h"
 #include "tests/support/screen.h"
 #include "tests/support/x11.h"
 
 #include <QGuiApplication>
-#include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
-#include <optional>
-
 namespace {
 
-// Runs xdotool with the space-separated arguments; its standard output, or
-// nothing if it failed.
-std::optional<QString> Xdotool(const QString& arguments)
+// The program, started on this test's display with arguments; the window it
+// shows titled title, 0 if none appears.
+xcb_window_t StartProgram(
+    ChildProcess& program, const QStringList& arguments = {}, const QString& title = Designed::Caption())
 {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments.split(QLatin1Char(' ')));
-    if (!xdotool.waitForFinished(10000) || xdotool.exitStatus() != QProcess::NormalExit
-        || xdotool.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
+    program.start(QStringLiteral(PYRAMID_EXECUTABLE), arguments);
+    if (!program.waitForStarted())
+        return XCB_WINDOW_NONE;
+    return XDisplay().FindWindow(program.processId(), title);
 }
 
-// Where the drawing area lies on the screen when the window is at its
-// designed place.
-const QRect Area(257 + 16, 145 + 8, 558, 466);
+// Where the drawing area lies on the screen when the window's client area
+// is at client.
+QRect AreaOnScreen(const QRect& client)
+{
+    return Designed::Area().translated(client.topLeft());
+}
+
+// Whether the area shows a picture: mostly the background, which only a
+// frame brings.
+bool Animates(const QRect& area)
+{
+    return CountShowing(GrabScreen(area), PyramidModel::Background()) > area.width() * area.height() / 2;
+}
 
 } // namespace
 
@@ -47,42 +54,33 @@ private slots:
 
     void startPressWatchAndClose()
     {
-        QProcess program;
-        program.start(QStringLiteral(PYRAMID_EXECUTABLE), {});
-        QVERIFY(program.waitForStarted());
-        auto stop = qScopeGuard([&] {
-            if (program.state() != QProcess::NotRunning) {
-                program.kill();
-                program.waitForFinished();
-            }
-        });
-
-        const std::optional<QString> window
-            = Xdotool(QStringLiteral("search --sync --onlyvisible --all --pid %1 --name ^Form1$")
-                          .arg(program.processId()));
-        QVERIFY2(window && !window->isEmpty(), "no window titled Form1 appeared");
-        const std::optional<QString> geometry
-            = Xdotool(QStringLiteral("getwindowgeometry --shell ") + *window);
-        QVERIFY(geometry);
-        for (const char* expected : {"X=257", "Y=145", "WIDTH=687", "HEIGHT=491"})
-            QVERIFY2(geometry->contains(QLatin1String(expected)), qPrintable(*geometry));
+        ChildProcess program;
+        const xcb_window_t window = StartProgram(program);
+        QVERIFY2(window != XCB_WINDOW_NONE, "no window titled Form1 appeared");
+        const XDisplay display;
+        // Without a window manager, the window's frame is its client area.
+        const QRect client = display.Geometry(window);
+        QCOMPARE(client, QRect(QPoint(257, 145), QSize(687, 491)));
 
         QTest::qWait(300);
-        QCOMPARE(CountShowing(GrabScreen(Area), PyramidModel::Background()), 0);
+        const QRect area = AreaOnScreen(client);
+        QCOMPARE(CountShowing(GrabScreen(area), PyramidModel::Background()), 0);
 
         // Press the button where it is on screen.
-        QVERIFY(Xdotool(QStringLiteral("mousemove --sync 891 379 click 1")));
-        QTRY_VERIFY_WITH_TIMEOUT(CountShowing(GrabScreen(Area), PyramidModel::Background()) > 100000, 3000);
-        const QImage one = GrabScreen(Area);
+        const QPoint button = client.topLeft() + Designed::Button().center();
+        QVERIFY(display.Run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(button.x()),
+                QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")}));
+        QTRY_VERIFY_WITH_TIMEOUT(Animates(area), 3000);
+        const QImage one = GrabScreen(area);
         QTest::qWait(350);
-        const QImage later = GrabScreen(Area);
+        const QImage later = GrabScreen(area);
         QVERIFY2(one != later, "the pyramid does not turn");
 
-        XDisplay().RequestClose(window->toUInt());
-        QVERIFY(program.waitForFinished(5000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
-        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
+        display.RequestClose(window);
+        const ProcessResult result = program.Result(5000);
+        QVERIFY2(result.ExitedWith(0), qPrintable(result.Describe()));
+        QCOMPARE(result.standardError, QString());
     }
 
     // The focused button is pressed from the keyboard by Space, Return and
@@ -102,52 +100,36 @@ private slots:
         QFETCH(QString, key);
         QFETCH(bool, presses);
 
-        QProcess program;
-        program.start(QStringLiteral(PYRAMID_EXECUTABLE), {});
-        QVERIFY(program.waitForStarted());
-        auto stop = qScopeGuard([&] {
-            program.kill();
-            program.waitForFinished();
-        });
-        const std::optional<QString> window
-            = Xdotool(QStringLiteral("search --sync --onlyvisible --all --pid %1 --name ^Form1$")
-                          .arg(program.processId()));
-        QVERIFY2(window && !window->isEmpty(), "no window titled Form1 appeared");
+        ChildProcess program;
+        const xcb_window_t window = StartProgram(program);
+        QVERIFY2(window != XCB_WINDOW_NONE, "no window titled Form1 appeared");
+        const XDisplay display;
+        const QRect area = AreaOnScreen(display.Geometry(window));
         // The window gets the keyboard's focus, and with it the button, the
         // window's only control that takes it.
-        QVERIFY(Xdotool(QStringLiteral("windowfocus --sync ") + *window));
+        QVERIFY(display.Run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)}));
         QTest::qWait(300);
-        QVERIFY(Xdotool(QStringLiteral("key --clearmodifiers ") + key));
+        QVERIFY(display.Run(
+            QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key}));
         if (presses) {
-            QTRY_VERIFY_WITH_TIMEOUT(
-                CountShowing(GrabScreen(Area), PyramidModel::Background()) > 100000, 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(Animates(area), 3000);
         } else {
             QTest::qWait(600);
-            QCOMPARE(CountShowing(GrabScreen(Area), PyramidModel::Background()), 0);
+            QCOMPARE(CountShowing(GrabScreen(area), PyramidModel::Background()), 0);
         }
     }
 
     // The toolkit's own standard options reach it.
     void toolkitOptions()
     {
-        QProcess program;
-        program.start(QStringLiteral(PYRAMID_EXECUTABLE),
+        ChildProcess program;
+        const xcb_window_t window = StartProgram(program,
             {QStringLiteral("-qwindowgeometry"), QStringLiteral("500x400+30+40"),
-                QStringLiteral("-qwindowtitle"), QStringLiteral("Other")});
-        QVERIFY(program.waitForStarted());
-        auto stop = qScopeGuard([&] {
-            program.kill();
-            program.waitForFinished();
-        });
-        const std::optional<QString> window
-            = Xdotool(QStringLiteral("search --sync --onlyvisible --all --pid %1 --name ^Other$")
-                          .arg(program.processId()));
-        QVERIFY2(window && !window->isEmpty(), "no window titled Other appeared");
-        const std::optional<QString> geometry
-            = Xdotool(QStringLiteral("getwindowgeometry --shell ") + *window);
-        QVERIFY(geometry);
-        for (const char* expected : {"X=30", "Y=40", "WIDTH=500", "HEIGHT=400"})
-            QVERIFY2(geometry->contains(QLatin1String(expected)), qPrintable(*geometry));
+                QStringLiteral("-qwindowtitle"), QStringLiteral("Other")},
+            QStringLiteral("Other"));
+        QVERIFY2(window != XCB_WINDOW_NONE, "no window titled Other appeared");
+        QCOMPARE(XDisplay().Geometry(window), QRect(30, 40, 500, 400));
     }
 };
 

@@ -3,7 +3,9 @@
 // With the pointer kept away, a key press starts the animation, and its
 // frames must show at once and keep coming.
 
+#include "tests/support/picture.h"
 #include "tests/support/private_display.h"
+#include "tests/support/process.h"
 #include "tests/support/pyramid_model.h"
 
 #include <QDeadlineTimer>
@@ -14,31 +16,11 @@
 
 namespace {
 
-int CountShowing(const QImage& image, const PyramidModel::Colour& colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += colour.ShownBy(image.pixelColor(x, y)) ? 1 : 0;
-    return count;
-}
-
 // The window's own grey, which Qt paints behind its controls.
 int CountFormGrey(const QImage& image)
 {
     const PyramidModel::Colour grey {239.0f / 255.0f, 239.0f / 255.0f, 239.0f / 255.0f};
     return CountShowing(image, grey);
-}
-
-void StopProcess(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished();
-    }
 }
 
 } // namespace
@@ -67,7 +49,7 @@ private slots:
         QTemporaryDir runtimeDirectory;
         QProcessEnvironment environment = display.Environment(runtimeDirectory.path());
         const QString socket = QStringLiteral("pyramid-test-weston");
-        QProcess compositor;
+        ChildProcess compositor;
         compositor.setProcessEnvironment(environment);
         compositor.setStandardOutputFile(QProcess::nullDevice());
         compositor.setStandardErrorFile(runtimeDirectory.filePath(QStringLiteral("weston.log")));
@@ -76,11 +58,10 @@ private slots:
                 QStringLiteral("--width=900"), QStringLiteral("--height=650"), QStringLiteral("--no-config"),
                 QStringLiteral("--idle-time=0"), QStringLiteral("--use-pixman")});
         QVERIFY(compositor.waitForStarted());
-        auto stopCompositor = qScopeGuard([&] { StopProcess(compositor); });
-        const std::optional<QString> output = display.Run(QStringLiteral("timeout"),
-            {QStringLiteral("10"), QStringLiteral("xdotool"), QStringLiteral("search"),
-                QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                QStringLiteral("weston")});
+        const std::optional<QString> output = display.Run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                QStringLiteral("--class"), QStringLiteral("weston")},
+            10000);
         QVERIFY2(output && !output->isEmpty(), "weston's window did not appear");
         const unsigned outputWindow = output->split(QLatin1Char('\n')).first().toUInt();
         const QDeadlineTimer socketDeadline(10000);
@@ -91,11 +72,10 @@ private slots:
         environment.remove(QStringLiteral("DISPLAY"));
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        QProcess program;
+        ChildProcess program;
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(PYRAMID_EXECUTABLE), {});
         QVERIFY(program.waitForStarted());
-        auto stopProgram = qScopeGuard([&] { StopProcess(program); });
 
         const auto grab = [&] { return display.Grab(display.Geometry(outputWindow)); };
         // The window is up once its grey shows; nothing is drawn yet (a few
@@ -129,7 +109,7 @@ private slots:
         QVERIFY2(
             changes >= 4, qPrintable(QStringLiteral("the picture changed %1 times in 5 looks").arg(changes)));
 
-        StopProcess(program);
+        program.Stop();
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
     }
 };

@@ -9,12 +9,15 @@
 // off-screen window (the one window of the drawing area's size outside the
 // form's), which holds what the program presented.
 
+#include "render/pyramid_frame.h"
+#include "tests/support/layout.h"
 #include "tests/support/picture.h"
+#include "tests/support/private_display.h"
+#include "tests/support/process.h"
 #include "tests/support/pyramid_model.h"
 #include "tests/support/x11.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
@@ -23,11 +26,6 @@
 #include <vector>
 
 namespace {
-
-const QSize ClientSize(687, 491);
-const QSize AreaSize(558, 466);
-const QRect ButtonInClient(584, 128, 100, 213);
-const QPoint FramePosition(257, 145);
 
 // Wine's own view: the tests' prefix, and nothing on standard error but
 // what the program writes itself.
@@ -47,12 +45,11 @@ QProcessEnvironment WineEnvironment(const QString& display = {})
 // session, which takes the display that program is given.
 void EndWineSession()
 {
-    for (const char* option : {"-k", "-w"}) {
-        QProcess server;
-        server.setProcessEnvironment(WineEnvironment());
-        server.start(QStringLiteral(PYRAMID_WINESERVER), {QString::fromLatin1(option)});
-        server.waitForFinished(30000);
-    }
+    RunOptions options;
+    options.environment = WineEnvironment();
+    options.timeout = 30000;
+    for (const char* option : {"-k", "-w"})
+        RunProcess(QStringLiteral(PYRAMID_WINESERVER), {QString::fromLatin1(option)}, options);
 }
 
 // A Windows program started under Wine, ended when the test leaves it.
@@ -65,32 +62,18 @@ public:
         FProcess.start(QStringLiteral(PYRAMID_WINE), QStringList {executable} + arguments);
     }
 
-    ~WineProgram()
+    // How it ended by itself within milliseconds, and what it wrote, with
+    // Windows' line ends made plain.
+    ProcessResult Result(int milliseconds)
     {
-        if (FProcess.state() != QProcess::NotRunning) {
-            FProcess.kill();
-            FProcess.waitForFinished();
-        }
+        ProcessResult result = FProcess.Result(milliseconds);
+        for (QString* text : {&result.standardOutput, &result.standardError})
+            text->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return result;
     }
-
-    WineProgram(const WineProgram&) = delete;
-    WineProgram& operator=(const WineProgram&) = delete;
-
-    // Whether it ended by itself within milliseconds.
-    bool Finished(int milliseconds) { return FProcess.waitForFinished(milliseconds); }
-    int ExitCode() const { return FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1; }
-
-    // What it wrote, with Windows' line ends made plain.
-    QString StandardOutput() { return Plain(FProcess.readAllStandardOutput()); }
-    QString StandardError() { return Plain(FProcess.readAllStandardError()); }
 
 private:
-    static QString Plain(const QByteArray& bytes)
-    {
-        return QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    }
-
-    QProcess FProcess;
+    ChildProcess FProcess;
 };
 
 WineProgram StartPyramid(const QString& display = {}, const QString& dllOverrides = {})
@@ -114,19 +97,6 @@ template <typename Find> auto WaitFor(Find found, int milliseconds) -> decltype(
     return value;
 }
 
-// Runs xdotool (XTEST input, as from the user) on display; true on success.
-bool Xdotool(const QStringList& arguments, const QString& display = {})
-{
-    QProcess xdotool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!display.isEmpty())
-        environment.insert(QStringLiteral("DISPLAY"), display);
-    xdotool.setProcessEnvironment(environment);
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit
-        && xdotool.exitCode() == 0;
-}
-
 // The form's window and the off-screen window that holds its drawing area's
 // picture, once both exist.
 struct Windows {
@@ -139,14 +109,14 @@ std::optional<Windows> WaitForWindows(const XDisplay& display)
 {
     return WaitFor(
         [&]() -> std::optional<Windows> {
-            const std::optional<xcb_window_t> form = display.FindWindowNamed(QStringLiteral("Form1"));
+            const std::optional<xcb_window_t> form = display.FindWindowNamed(Designed::Caption());
             if (!form)
                 return std::nullopt;
-            const std::optional<QRect> client = display.Geometry(*form);
-            const std::vector<xcb_window_t> pictures = display.WindowsOfSize(AreaSize, *form);
-            if (!client || pictures.size() != 1 || display.Picture(pictures.front()).isNull())
+            const QRect client = display.Geometry(*form);
+            const std::vector<xcb_window_t> pictures = display.WindowsOfSize(Designed::Area().size(), *form);
+            if (client.isNull() || pictures.size() != 1 || display.Picture(pictures.front()).isNull())
                 return std::nullopt;
-            return Windows {*form, *client, pictures.front()};
+            return Windows {*form, client, pictures.front()};
         },
         60000);
 }
@@ -162,10 +132,9 @@ std::vector<Pose> Poses(int count)
 {
     std::vector<Pose> poses {{0.0f, 0.0f, 0.0f}};
     while (static_cast<int>(poses.size()) < count) {
-        const Pose& last = poses.back();
-        poses.push_back({static_cast<float>(static_cast<double>(last.angle) + 5.15),
-            static_cast<float>(static_cast<double>(last.axisX) + 5.15),
-            static_cast<float>(static_cast<double>(last.axisY) + 20.0)});
+        Pose next = poses.back();
+        AdvancePose(next.angle, next.axisX, next.axisY, 1.0);
+        poses.push_back(next);
     }
     return poses;
 }
@@ -177,9 +146,9 @@ std::optional<int> TickShown(const QImage& picture, int first)
     static const std::vector<Pose> poses = Poses(600);
     for (int tick = first; tick < static_cast<int>(poses.size()); ++tick) {
         const Pose& pose = poses[static_cast<std::size_t>(tick)];
-        const double aspect = static_cast<double>(ClientSize.width()) / ClientSize.height();
-        if (PictureDifferences(
-                picture, PyramidModel::Project(pose.angle, pose.axisX, pose.axisY, aspect, AreaSize))
+        const double aspect = PyramidModel::AspectOf(Designed::ClientSize());
+        if (PictureDifferences(picture,
+                PyramidModel::Project(pose.angle, pose.axisX, pose.axisY, aspect, Designed::Area().size()))
                 .isEmpty())
             return tick;
     }
@@ -222,8 +191,8 @@ private slots:
         // Without a window manager Wine draws no frame: the X window is the
         // client area, a border's width right of the frame's place and a
         // caption's height below it.
-        QCOMPARE(windows->client.size(), ClientSize);
-        const QPoint offset = windows->client.topLeft() - FramePosition;
+        QCOMPARE(windows->client.size(), Designed::ClientSize());
+        const QPoint offset = windows->client.topLeft() - Designed::FramePosition();
         QVERIFY2(offset.x() > 0 && offset.x() <= 16 && offset.y() > 0 && offset.y() <= 48,
             qPrintable(
                 QStringLiteral("client area at %1, %2").arg(windows->client.x()).arg(windows->client.y())));
@@ -231,9 +200,10 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(CountShowing(display.Picture(windows->picture), PyramidModel::Background()), 0);
 
-        const QPoint button = windows->client.topLeft() + ButtonInClient.center();
-        QVERIFY(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(button.x()),
-            QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")}));
+        const QPoint button = windows->client.topLeft() + Designed::Button().center();
+        QVERIFY(display.Run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(button.x()),
+                QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")}));
         const std::optional<int> first = WaitForTickShown(display, windows->picture, 0);
         QVERIFY2(first, "the drawing area does not show the pyramid of any of the first ticks");
         QTest::qWait(300);
@@ -241,10 +211,10 @@ private slots:
         QVERIFY2(later, qPrintable(QStringLiteral("the pyramid does not turn on from tick %1").arg(*first)));
 
         display.RequestClose(windows->form);
-        QVERIFY2(pyramid.Finished(20000), "the program did not end when its window was closed");
-        QCOMPARE(pyramid.ExitCode(), 0);
-        QCOMPARE(pyramid.StandardError(), QString());
-        QCOMPARE(pyramid.StandardOutput(), QString());
+        const ProcessResult ended = pyramid.Result(20000);
+        QVERIFY2(ended.ExitedWith(0), qPrintable(ended.Describe()));
+        QCOMPARE(ended.standardError, QString());
+        QCOMPARE(ended.standardOutput, QString());
     }
 
     // The button has the focus once the window has: Space, Return and the
@@ -268,11 +238,12 @@ private slots:
         const std::optional<Windows> windows = WaitForWindows(display);
         QVERIFY2(windows, "no window Form1 with its drawing area appeared");
 
-        QVERIFY(Xdotool(
+        QVERIFY(display.Run(QStringLiteral("xdotool"),
             {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(windows->form)}));
         QTest::qWait(300);
         QCOMPARE(CountShowing(display.Picture(windows->picture), PyramidModel::Background()), 0);
-        QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key}));
+        QVERIFY(display.Run(
+            QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key}));
         if (presses) {
             QVERIFY2(WaitForTickShown(display, windows->picture, 0), "the key did not start the animation");
         } else {
@@ -281,29 +252,29 @@ private slots:
         }
 
         display.RequestClose(windows->form);
-        QVERIFY(pyramid.Finished(20000));
-        QCOMPARE(pyramid.ExitCode(), 0);
-        QCOMPARE(pyramid.StandardError(), QString());
+        const ProcessResult ended = pyramid.Result(20000);
+        QVERIFY2(ended.ExitedWith(0), qPrintable(ended.Describe()));
+        QCOMPARE(ended.standardError, QString());
     }
 
     // Answered on standard output before anything is loaded; the Win32
     // back-end takes no options of its own to list.
     void versionAndHelp()
     {
-        WineProgram version(
-            QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE), {QStringLiteral("--version")}, WineEnvironment());
-        QVERIFY(version.Finished(30000));
-        QCOMPARE(version.ExitCode(), 0);
-        QCOMPARE(version.StandardOutput(), QStringLiteral("pyramid " PYRAMID_VERSION "\n"));
+        const ProcessResult version = WineProgram(
+            QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE), {QStringLiteral("--version")}, WineEnvironment())
+                                          .Result(30000);
+        QVERIFY2(version.ExitedWith(0), qPrintable(version.Describe()));
+        QCOMPARE(version.standardOutput, QStringLiteral("pyramid " PYRAMID_VERSION "\n"));
 
-        WineProgram help(
-            QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE), {QStringLiteral("-h")}, WineEnvironment());
-        QVERIFY(help.Finished(30000));
-        QCOMPARE(help.ExitCode(), 0);
-        const QString usage = help.StandardOutput();
+        const ProcessResult help = WineProgram(
+            QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE), {QStringLiteral("-h")}, WineEnvironment())
+                                       .Result(30000);
+        QVERIFY2(help.ExitedWith(0), qPrintable(help.Describe()));
+        const QString& usage = help.standardOutput;
         QVERIFY2(usage.startsWith(QLatin1String("Usage: pyramid [--help | --version]\n")), qPrintable(usage));
         QVERIFY2(!usage.contains(QLatin1String("Qt")), qPrintable(usage));
-        QCOMPARE(help.StandardError(), QString());
+        QCOMPARE(help.standardError, QString());
     }
 
     // Wine told not to load a library: the program's own line, status 1.
@@ -321,11 +292,10 @@ private slots:
     {
         QFETCH(QString, overrides);
         QFETCH(QString, line);
-        WineProgram pyramid = StartPyramid({}, overrides);
-        QVERIFY(pyramid.Finished(30000));
-        QCOMPARE(pyramid.ExitCode(), 1);
-        QCOMPARE(pyramid.StandardError(), line);
-        QCOMPARE(pyramid.StandardOutput(), QString());
+        const ProcessResult ended = StartPyramid({}, overrides).Result(30000);
+        QVERIFY2(ended.ExitedWith(1), qPrintable(ended.Describe()));
+        QCOMPARE(ended.standardError, line);
+        QCOMPARE(ended.standardOutput, QString());
     }
 
     // On an X server without GLX, Wine offers no pixel format: the context
@@ -344,26 +314,23 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(int, status);
 
-        QProcess server;
-        server.start(QStringLiteral("Xvfb"),
-            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                QStringLiteral("tcp"), QStringLiteral("-extension"), QStringLiteral("GLX")});
-        auto stopServer = qScopeGuard([&] {
-            server.terminate();
-            server.waitForFinished();
-        });
-        QVERIFY(WaitFor([&] { return server.canReadLine() || server.waitForReadyRead(100); }, 10000));
-        const QString noGlx = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
+        PrivateDisplay server;
+        QVERIFY2(server.Start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-extension"),
+                         QStringLiteral("GLX")}),
+            qPrintable(server.Error()));
+        const QString noGlx = server.Name();
 
         EndWineSession();
         auto endSession = qScopeGuard([] { EndWineSession(); });
         WineProgram pyramid = StartPyramid(noGlx);
-        WineProgram answerer(QStringLiteral(PYRAMID_ANSWER_ERROR_DIALOG), {answer, QStringLiteral("60")},
-            WineEnvironment(noGlx));
-        QVERIFY(answerer.Finished(70000));
+        const ProcessResult answered = WineProgram(QStringLiteral(PYRAMID_ANSWER_ERROR_DIALOG),
+            {answer, QStringLiteral("60")}, WineEnvironment(noGlx))
+                                           .Result(70000);
+        QVERIFY2(answered.ExitedWith(0), qPrintable(answered.Describe()));
         // The failure, then what to do about it, then what OK and Cancel do.
-        const QStringList lines = answerer.StandardOutput().split(QLatin1Char('\n'));
+        const QStringList lines = answered.standardOutput.split(QLatin1Char('\n'));
         QCOMPARE(lines.value(0), QStringLiteral("title: pyramid"));
         const QStringList message = lines.value(1).split(QStringLiteral("||"));
         QCOMPARE(message.size(), 3);
@@ -371,20 +338,17 @@ private slots:
         QVERIFY2(message[1].contains(QLatin1String("GLX")), qPrintable(message[1]));
         QCOMPARE(message[2],
             QStringLiteral("Press OK to ignore the error and go on, or Cancel to end the program."));
-        QCOMPARE(answerer.ExitCode(), 0);
 
         if (status == 0) {
-            const XDisplay display(noGlx);
-            QVERIFY(display.Valid());
             const std::optional<xcb_window_t> form
-                = WaitFor([&] { return display.FindWindowNamed(QStringLiteral("Form1")); }, 30000);
+                = WaitFor([&] { return server.FindWindowNamed(Designed::Caption()); }, 30000);
             QVERIFY2(form, "no window Form1 appeared after OK");
             QTest::qWait(500);
-            display.RequestClose(*form);
+            server.RequestClose(*form);
         }
-        QVERIFY(pyramid.Finished(20000));
-        QCOMPARE(pyramid.ExitCode(), status);
-        QCOMPARE(pyramid.StandardError(), QString());
+        const ProcessResult ended = pyramid.Result(20000);
+        QVERIFY2(ended.ExitedWith(status), qPrintable(ended.Describe()));
+        QCOMPARE(ended.standardError, QString());
     }
 };
 

@@ -110,6 +110,11 @@ Colour Background()
     return {0.6f, 0.98f, 0.6f};
 }
 
+double AspectOf(QSize window)
+{
+    return static_cast<double>(window.width()) / static_cast<double>(window.height());
+}
+
 std::vector<ProjectedFace> Project(float angle, float axisX, float axisY, double aspect, QSize viewport)
 {
     const double focal = 1.0 / std::tan(22.5 * std::numbers::pi / 180.0);

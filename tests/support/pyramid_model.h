@@ -31,6 +31,11 @@ struct ProjectedFace {
     bool facesViewer;
 };
 
+// The aspect ratio a frame is drawn with in a window whose client area has
+// this size: its width over its height. The window's, not the drawing
+// area's: a window of another shape stretches the picture.
+double AspectOf(QSize window);
+
 // The five faces for the pose (angle in degrees about the axis (axisX, axisY,
 // 0)), the projection's aspect ratio and the viewport's size.
 std::vector<ProjectedFace> Project(float angle, float axisX, float axisY, double aspect, QSize viewport);

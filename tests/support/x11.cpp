@@ -1,6 +1,9 @@
 #include "tests/support/x11.h"
 
+#include "tests/support/process.h"
+
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 #include <cstdlib>
 #include <cstring>
@@ -19,19 +22,35 @@ template <typename Reply> Owned<Reply> Own(Reply* reply)
 
 XDisplay::XDisplay()
 {
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 != nullptr && x11->connection() != nullptr) {
         FConnection = x11->connection();
-    if (FConnection != nullptr)
         FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+    } else {
+        Connect({});
+    }
 }
 
 XDisplay::XDisplay(const QString& name)
 {
+    Connect(name);
+}
+
+XDisplay::~XDisplay()
+{
+    if (FOwned)
+        xcb_disconnect(FConnection);
+}
+
+bool XDisplay::Connect(const QString& name)
+{
+    FName = name;
     int screen = 0;
-    xcb_connection_t* connection = xcb_connect(name.toLocal8Bit().constData(), &screen);
+    const QByteArray display = name.toLocal8Bit();
+    xcb_connection_t* connection = xcb_connect(name.isEmpty() ? nullptr : display.constData(), &screen);
     if (xcb_connection_has_error(connection) != 0) {
         xcb_disconnect(connection);
-        return;
+        return false;
     }
     FConnection = connection;
     FOwned = true;
@@ -39,12 +58,29 @@ XDisplay::XDisplay(const QString& name)
     for (int i = 0; i < screen; ++i)
         xcb_screen_next(&screens);
     FRoot = screens.data->root;
+    return true;
 }
 
-XDisplay::~XDisplay()
+std::optional<QString> XDisplay::Run(const QString& program, const QStringList& arguments, int timeout) const
 {
-    if (FOwned)
-        xcb_disconnect(FConnection);
+    RunOptions options;
+    if (!FName.isEmpty())
+        options.environment.insert(QStringLiteral("DISPLAY"), FName);
+    options.timeout = timeout;
+    const ProcessResult result = RunProcess(program, arguments, options);
+    if (!result.ExitedWith(0))
+        return std::nullopt;
+    return result.standardOutput.trimmed();
+}
+
+xcb_window_t XDisplay::FindWindow(qint64 pid, const QString& title, int seconds) const
+{
+    const std::optional<QString> found = Run(QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+            QStringLiteral("--all"), QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
+            QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')},
+        seconds * 1000);
+    return found ? found->split(QLatin1Char('\n')).first().toUInt() : XCB_WINDOW_NONE;
 }
 
 xcb_atom_t XDisplay::Atom(const char* name) const
@@ -54,7 +90,14 @@ xcb_atom_t XDisplay::Atom(const char* name) const
     return reply ? reply->atom : xcb_atom_t {XCB_ATOM_NONE};
 }
 
-std::vector<xcb_window_t> XDisplay::Children(xcb_window_t window) const
+bool XDisplay::HasProperty(xcb_window_t window, xcb_atom_t property) const
+{
+    const auto reply = Own(xcb_get_property_reply(
+        FConnection, xcb_get_property(FConnection, 0, window, property, XCB_ATOM_ANY, 0, 1), nullptr));
+    return reply && reply->type != XCB_ATOM_NONE;
+}
+
+std::vector<xcb_window_t> XDisplay::ChildWindows(xcb_window_t window) const
 {
     const auto reply = Own(xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, window), nullptr));
     if (!reply)
@@ -69,7 +112,7 @@ std::optional<xcb_window_t> XDisplay::FindWindowNamed(const QString& name) const
         return std::nullopt;
     const xcb_atom_t netName = Atom("_NET_WM_NAME");
     const xcb_atom_t utf8 = Atom("UTF8_STRING");
-    for (const xcb_window_t window : Children(FRoot)) {
+    for (const xcb_window_t window : ChildWindows(FRoot)) {
         for (const auto& [property, type] : {std::pair {netName, utf8},
                  std::pair {xcb_atom_t {XCB_ATOM_WM_NAME}, xcb_atom_t {XCB_ATOM_STRING}}}) {
             const auto reply = Own(xcb_get_property_reply(
@@ -103,44 +146,82 @@ std::vector<xcb_window_t> XDisplay::WindowsOfSize(QSize size, xcb_window_t excep
         if (geometry && window != FRoot && geometry->width == size.width()
             && geometry->height == size.height())
             found.push_back(window);
-        for (const xcb_window_t child : Children(window))
+        for (const xcb_window_t child : ChildWindows(window))
             pending.push_back(child);
     }
     return found;
 }
 
-std::optional<QRect> XDisplay::Geometry(xcb_window_t window) const
+QRect XDisplay::Geometry(xcb_window_t window) const
 {
     const auto geometry
         = Own(xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, window), nullptr));
     if (!geometry)
-        return std::nullopt;
+        return {};
     const auto origin = Own(xcb_translate_coordinates_reply(
         FConnection, xcb_translate_coordinates(FConnection, window, FRoot, 0, 0), nullptr));
     if (!origin)
-        return std::nullopt;
-    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        return {};
+    return {origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+}
+
+QRect XDisplay::FrameGeometry(xcb_window_t window) const
+{
+    // The frame is the window's ancestor just below the root.
+    xcb_window_t top = window;
+    for (;;) {
+        const auto tree = Own(xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, top), nullptr));
+        if (!tree)
+            return {};
+        if (tree->parent == FRoot || tree->parent == XCB_WINDOW_NONE)
+            break;
+        top = tree->parent;
+    }
+    return Geometry(top);
+}
+
+QList<QRect> XDisplay::Children(xcb_window_t window) const
+{
+    QList<QRect> children;
+    for (const xcb_window_t child : ChildWindows(window)) {
+        const auto geometry
+            = Own(xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, child), nullptr));
+        if (geometry)
+            children.append(QRect(geometry->x, geometry->y, geometry->width, geometry->height));
+    }
+    return children;
+}
+
+QImage XDisplay::Pixels(xcb_drawable_t drawable, const QRect& rect) const
+{
+    const auto image = Own(xcb_get_image_reply(FConnection,
+        xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, static_cast<int16_t>(rect.x()),
+            static_cast<int16_t>(rect.y()), static_cast<uint16_t>(rect.width()),
+            static_cast<uint16_t>(rect.height()), ~0U),
+        nullptr));
+    // 24 bits deep, 32 per pixel: blue, green, red and a byte unused, as
+    // Qt's RGB32 on a little-endian machine.
+    const qsizetype bytesPerLine = qsizetype {rect.width()} * 4;
+    if (!image || image->depth != 24
+        || xcb_get_image_data_length(image.get()) != bytesPerLine * rect.height())
+        return {};
+    return QImage(
+        xcb_get_image_data(image.get()), rect.width(), rect.height(), bytesPerLine, QImage::Format_RGB32)
+        .copy();
 }
 
 QImage XDisplay::Picture(xcb_window_t window) const
 {
     const auto geometry
         = Own(xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, window), nullptr));
-    if (!geometry || geometry->depth != 24)
+    if (!geometry)
         return {};
-    const auto image = Own(xcb_get_image_reply(FConnection,
-        xcb_get_image(
-            FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height, ~0u),
-        nullptr));
-    const int bytes = image ? xcb_get_image_data_length(image.get()) : 0;
-    if (bytes != geometry->width * geometry->height * 4)
-        return {};
-    // 24 bits deep, 32 per pixel: blue, green, red and a byte unused, as
-    // Qt's RGB32 on a little-endian machine.
-    const auto bytesPerLine = static_cast<qsizetype>(geometry->width) * 4;
-    return QImage(xcb_get_image_data(image.get()), geometry->width, geometry->height, bytesPerLine,
-        QImage::Format_RGB32)
-        .copy();
+    return Pixels(window, QRect(0, 0, geometry->width, geometry->height));
+}
+
+QImage XDisplay::Grab(const QRect& rect) const
+{
+    return Pixels(FRoot, rect);
 }
 
 void XDisplay::RequestClose(xcb_window_t window) const

@@ -1,0 +1,67 @@
+#pragma once
+
+// Where the form's layout puts the window and its controls, for tests that
+// look for them on the screen or in a picture. Taken from the layout the form
+// is built from (Unit1Layout), so that the layout's numbers are written in
+// the tests only where they are what a test pins.
+
+#include "mainwindow/unit1.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace Designed {
+
+// The layout's first component of kind, or null.
+inline const TComponentLayout* ComponentOfKind(TComponentKind kind, const TFormLayout& layout = Unit1Layout)
+{
+    for (const TComponentLayout& component : layout.Components)
+        if (component.Kind == kind)
+            return &component;
+    return nullptr;
+}
+
+inline QRect ToRect(const TBounds& bounds)
+{
+    return {bounds.Left, bounds.Top, bounds.Width, bounds.Height};
+}
+
+inline QRect BoundsOf(TComponentKind kind)
+{
+    const TComponentLayout* component = ComponentOfKind(kind);
+    return component != nullptr ? ToRect(component->Bounds) : QRect();
+}
+
+// The drawing area in the client area. Its size is the viewport's too,
+// whatever the window's size.
+inline QRect Area()
+{
+    return BoundsOf(TComponentKind::OpenGLControl);
+}
+
+// The button in the client area.
+inline QRect Button()
+{
+    return BoundsOf(TComponentKind::Button);
+}
+
+// The window's client area.
+inline QSize ClientSize()
+{
+    return {Unit1Layout.Bounds.Width, Unit1Layout.Bounds.Height};
+}
+
+// Where the window's frame is placed on a screen it fits on.
+inline QPoint FramePosition()
+{
+    return {Unit1Layout.Bounds.Left, Unit1Layout.Bounds.Top};
+}
+
+inline QString Caption()
+{
+    return QString::fromUtf8(Unit1Layout.Caption.data(), static_cast<qsizetype>(Unit1Layout.Caption.size()));
+}
+
+} // namespace Designed
