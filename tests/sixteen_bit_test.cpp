@@ -5,21 +5,14 @@
 // Run on an X server whose only visuals are 16 bits deep (see CMakeLists.txt).
 
 #include "mainwindow/unit1.h"
-#include "platform/gl_binding.h"
-#include "platform/tapplication.h"
-#include "tests/support/dialog_answerer.h"
-#include "tests/support/picture.h"
-#include "tests/support/pyramid_model.h"
 #include "tests/support/screen.h"
+#include "tests/support/shown_form.h"
 #include "tests/support/widgets.h"
 
-#include <QElapsedTimer>
-#include <QMessageBox>
 #include <QOpenGLContext>
 #include <QTest>
-#include <QWindow>
 
-#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -32,25 +25,21 @@ constexpr double Tolerance = 11.5;
 class SixteenBitTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<TForm1> FForm;
+
 private slots:
-    void initTestCase()
+    void init()
     {
-        // An error raised while the window is made would wait in its dialog.
-        {
-            DialogAnswerer answerer(QMessageBox::Ok);
-            Application->CreateForm(Form1);
-            QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
-        }
-        QVERIFY(Form1 != nullptr);
-        Form1->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&WidgetOf(*Form1)));
-        QTRY_VERIFY(AreaOf(*Form1->OpenGLControl1).Surface()->isExposed());
+        FForm = ShowNewForm();
+        QVERIFY(FForm != nullptr);
     }
+
+    void cleanup() { FForm.reset(); }
 
     // The context exists, with fewer colour bits than asked for.
     void settlesForFewerColourBits()
     {
-        QOpenGLContext* context = AreaOf(*Form1->OpenGLControl1).Context();
+        QOpenGLContext* context = AreaOf(*FForm->OpenGLControl1).Context();
         QVERIFY(context != nullptr);
         const QSurfaceFormat format = context->format();
         QCOMPARE(format.redBufferSize(), 5);
@@ -78,32 +67,20 @@ private slots:
         QFETCH(float, axisX);
         QFETCH(float, axisY);
 
-        Form1->Angle = angle;
-        Form1->AxisX = axisX;
-        Form1->AxisY = axisY;
-        Form1->Timer1Timer(Form1->Timer1);
-
-        const auto faces = PyramidModel::Project(angle, axisX, axisY, 687.0 / 491.0, QSize(558, 466));
-        const QStringList differences = WaitForPicture(WidgetOf(*Form1->OpenGLControl1), faces, Tolerance);
+        const QStringList differences = TickAndCompare(*FForm, angle, axisX, axisY, Tolerance);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
 
     // The button starts the animation here too, and each tick shows a frame.
     void animates()
     {
-        const QImage before = GrabScreen(WidgetOf(*Form1->OpenGLControl1));
-        QTest::mouseClick(&WidgetOf(*Form1->Button1), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(GrabScreen(WidgetOf(*Form1->OpenGLControl1)) != before, 3000);
-        QVERIFY(Form1->Timer1->Running());
+        const QImage before = GrabScreen(WidgetOf(*FForm->OpenGLControl1));
+        QTest::mouseClick(&WidgetOf(*FForm->Button1), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(GrabScreen(WidgetOf(*FForm->OpenGLControl1)) != before, 3000);
+        QVERIFY(FForm->Timer1->Running());
     }
 };
 
-int main(int argc, char** argv)
-{
-    LoadGLBinding();
-    TApplication application(argc, argv);
-    SixteenBitTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PYRAMID_WINDOW_TEST_MAIN(SixteenBitTest)
 
 #include "sixteen_bit_test.moc"

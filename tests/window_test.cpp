@@ -1,13 +1,18 @@
 // The real window under a real X server: its layout, its drawing area, the
 // pixels of real frames, and the animation clock around a button press.
+//
+// Each test function gets a form of its own, made and shown afresh, since
+// pressing the button cannot be undone and each frame leaves its picture.
 
 #include "mainwindow/unit1.h"
 #include "platform/gl_binding.h"
 #include "platform/tapplication.h"
+#include "tests/support/layout.h"
 #include "tests/support/picture.h"
 #include "tests/support/pyramid_model.h"
 #include "tests/support/recording_gl.h"
 #include "tests/support/screen.h"
+#include "tests/support/shown_form.h"
 #include "tests/support/widgets.h"
 
 #include <QElapsedTimer>
@@ -20,11 +25,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
-
-const QSize DesignedSize(687, 491);
 
 double Milliseconds(const QElapsedTimer& clock)
 {
@@ -42,10 +46,10 @@ QStringList RecordedCallsOf(const char* name)
     return calls;
 }
 
-void ResizeForm(QSize size)
+void Resize(TForm1& form, QSize size)
 {
-    WidgetOf(*Form1).resize(size);
-    QTRY_COMPARE(WidgetOf(*Form1).size(), size);
+    WidgetOf(form).resize(size);
+    QTRY_COMPARE(WidgetOf(form).size(), size);
 }
 
 } // namespace
@@ -53,42 +57,43 @@ void ResizeForm(QSize size)
 class WindowTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<TForm1> FForm;
+
 private slots:
-    void initTestCase()
+    void init()
     {
-        Application->CreateForm(Form1);
-        QVERIFY(Form1 != nullptr);
-        Form1->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&WidgetOf(*Form1)));
-        QTRY_VERIFY(AreaOf(*Form1->OpenGLControl1).Surface()->isExposed());
+        // Nothing the program does may print a warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        FForm = ShowNewForm();
+        QVERIFY(FForm != nullptr);
     }
 
-    // Nothing the program does may print a warning.
-    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("."))); }
+    void cleanup() { FForm.reset(); }
 
     void layout()
     {
-        QCOMPARE(WidgetOf(*Form1).windowTitle(), QStringLiteral("Form1"));
-        QCOMPARE(WidgetOf(*Form1).frameGeometry().topLeft(), QPoint(257, 145));
-        QCOMPARE(WidgetOf(*Form1).size(), DesignedSize);
-        QCOMPARE(WidgetOf(*Form1->OpenGLControl1).geometry(), QRect(16, 8, 558, 466));
-        QCOMPARE(WidgetOf(*Form1->Button1).geometry(), QRect(584, 128, 100, 213));
-        QCOMPARE(WidgetOf(*Form1->Button1).text(), QStringLiteral("Жми"));
-        QVERIFY(WidgetOf(*Form1->Button1).focusPolicy() & Qt::TabFocus);
-        QCOMPARE(WidgetOf(*Form1->OpenGLControl1).focusPolicy(), Qt::NoFocus);
+        QCOMPARE(WidgetOf(*FForm).windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(WidgetOf(*FForm).frameGeometry().topLeft(), QPoint(257, 145));
+        QCOMPARE(WidgetOf(*FForm).size(), QSize(687, 491));
+        QCOMPARE(WidgetOf(*FForm->OpenGLControl1).geometry(), QRect(16, 8, 558, 466));
+        QCOMPARE(WidgetOf(*FForm->Button1).geometry(), QRect(584, 128, 100, 213));
+        QCOMPARE(WidgetOf(*FForm->Button1).text(), QStringLiteral("Жми"));
+        QVERIFY(WidgetOf(*FForm->Button1).focusPolicy() & Qt::TabFocus);
+        QCOMPARE(WidgetOf(*FForm->OpenGLControl1).focusPolicy(), Qt::NoFocus);
     }
 
     // A native double-buffered window of its own with the asked-for context.
     void drawingAreaSurface()
     {
-        QWindow* surface = AreaOf(*Form1->OpenGLControl1).Surface();
+        QWindow* surface = AreaOf(*FForm->OpenGLControl1).Surface();
         QCOMPARE(surface->surfaceType(), QSurface::OpenGLSurface);
         QVERIFY(surface->handle() != nullptr);
-        QVERIFY(surface->winId() != WidgetOf(*Form1).winId());
-        QCOMPARE(surface->mapToGlobal(QPoint(0, 0)), WidgetOf(*Form1).mapToGlobal(QPoint(16, 8)));
-        QCOMPARE(surface->size(), QSize(558, 466));
+        QVERIFY(surface->winId() != WidgetOf(*FForm).winId());
+        QCOMPARE(
+            surface->mapToGlobal(QPoint(0, 0)), WidgetOf(*FForm).mapToGlobal(Designed::Area().topLeft()));
+        QCOMPARE(surface->size(), Designed::Area().size());
 
-        QOpenGLContext* context = AreaOf(*Form1->OpenGLControl1).Context();
+        QOpenGLContext* context = AreaOf(*FForm->OpenGLControl1).Context();
         QVERIFY(context != nullptr);
         QVERIFY(!context->isOpenGLES());
         const QSurfaceFormat format = context->format();
@@ -105,16 +110,16 @@ private slots:
     // Created idle: stopped timer, period 100 ms, speed 1, and no picture.
     void idleUntilPressed()
     {
-        QVERIFY(!Form1->Timer1->Enabled());
-        QCOMPARE(Form1->Timer1->Interval(), 100);
-        QVERIFY(!Form1->Timer1->Running());
-        QCOMPARE(Form1->Speed, 1.0);
+        QVERIFY(!FForm->Timer1->Enabled());
+        QCOMPARE(FForm->Timer1->Interval(), 100);
+        QVERIFY(!FForm->Timer1->Running());
+        QCOMPARE(FForm->Speed, 1.0);
 
         QTest::qWait(500);
-        QCOMPARE(Form1->Angle, 0.0f);
-        QCOMPARE(Form1->AxisX, 0.0f);
-        QCOMPARE(Form1->AxisY, 0.0f);
-        const QImage area = GrabScreen(WidgetOf(*Form1->OpenGLControl1));
+        QCOMPARE(FForm->Angle, 0.0f);
+        QCOMPARE(FForm->AxisX, 0.0f);
+        QCOMPARE(FForm->AxisY, 0.0f);
+        const QImage area = GrabScreen(WidgetOf(*FForm->OpenGLControl1));
         for (int y = 0; y < area.height(); ++y)
             for (int x = 0; x < area.width(); ++x)
                 QVERIFY2(!PyramidModel::Background().ShownBy(area.pixelColor(x, y)),
@@ -129,10 +134,11 @@ private slots:
         QTest::addColumn<float>("axisY");
         QTest::addColumn<QSize>("windowSize");
 
-        QTest::newRow("first frame, zero axis") << 0.0f << 0.0f << 0.0f << DesignedSize;
-        QTest::newRow("second frame") << 5.15f << 5.15f << 20.0f << DesignedSize;
-        QTest::newRow("sixth frame") << 25.75f << 25.75f << 100.0f << DesignedSize;
-        QTest::newRow("after 1000 ticks") << 5149.9482421875f << 5149.9482421875f << 20000.0f << DesignedSize;
+        const QSize designed = Designed::ClientSize();
+        QTest::newRow("first frame, zero axis") << 0.0f << 0.0f << 0.0f << designed;
+        QTest::newRow("second frame") << 5.15f << 5.15f << 20.0f << designed;
+        QTest::newRow("sixth frame") << 25.75f << 25.75f << 100.0f << designed;
+        QTest::newRow("after 1000 ticks") << 5149.9482421875f << 5149.9482421875f << 20000.0f << designed;
         QTest::newRow("wider window")
             << 51.500003814697266f << 51.500003814697266f << 200.0f << QSize(1000, 491);
         QTest::newRow("taller window") << 10.3f << 10.3f << 40.0f << QSize(687, 800);
@@ -145,24 +151,9 @@ private slots:
         QFETCH(float, axisY);
         QFETCH(QSize, windowSize);
 
-        ResizeForm(windowSize);
-        Form1->Angle = angle;
-        Form1->AxisX = axisX;
-        Form1->AxisY = axisY;
-        Form1->Timer1Timer(Form1->Timer1);
-
-        // The frame is drawn with the pose from before the tick's advance,
-        // into the area's full viewport, whatever the window's size.
-        const double aspect = static_cast<double>(windowSize.width()) / windowSize.height();
-        const auto faces = PyramidModel::Project(angle, axisX, axisY, aspect, QSize(558, 466));
-        const QStringList differences = WaitForPicture(WidgetOf(*Form1->OpenGLControl1), faces);
+        Resize(*FForm, windowSize);
+        const QStringList differences = TickAndCompare(*FForm, angle, axisX, axisY);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
-    }
-
-    void cleanup()
-    {
-        if (WidgetOf(*Form1).size() != DesignedSize)
-            ResizeForm(DesignedSize);
     }
 
     // Resizing moves nothing inside; the next frame's aspect ratio is the
@@ -170,7 +161,7 @@ private slots:
     void resize_data()
     {
         QTest::addColumn<QSize>("windowSize");
-        QTest::newRow("designed") << DesignedSize;
+        QTest::newRow("designed") << Designed::ClientSize();
         QTest::newRow("wide") << QSize(1200, 300);
         QTest::newRow("small") << QSize(120, 90);
     }
@@ -178,14 +169,14 @@ private slots:
     void resize()
     {
         QFETCH(QSize, windowSize);
-        ResizeForm(windowSize);
-        QCOMPARE(WidgetOf(*Form1->OpenGLControl1).geometry(), QRect(16, 8, 558, 466));
-        QCOMPARE(WidgetOf(*Form1->Button1).geometry(), QRect(584, 128, 100, 213));
+        Resize(*FForm, windowSize);
+        QCOMPARE(WidgetOf(*FForm->OpenGLControl1).geometry(), Designed::Area());
+        QCOMPARE(WidgetOf(*FForm->Button1).geometry(), Designed::Button());
 
         const GLFunctions real = GL;
         GL = RecordingGL::Table();
         RecordingGL::Calls().clear();
-        Form1->Timer1Timer(Form1->Timer1);
+        FForm->Timer1Timer(FForm->Timer1);
         GL = real;
 
         const QStringList projection = RecordedCallsOf("gluPerspective");
@@ -200,18 +191,15 @@ private slots:
     // nothing; once shown again the area draws as before.
     void hiddenArea()
     {
-        WidgetOf(*Form1).hide();
-        QTRY_VERIFY(!AreaOf(*Form1->OpenGLControl1).Surface()->isExposed());
-        Form1->Timer1Timer(Form1->Timer1);
+        WidgetOf(*FForm).hide();
+        QTRY_VERIFY(!AreaOf(*FForm->OpenGLControl1).Surface()->isExposed());
+        FForm->Timer1Timer(FForm->Timer1);
         QTest::qWait(100);
 
-        Form1->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&WidgetOf(*Form1)));
-        QTRY_VERIFY(AreaOf(*Form1->OpenGLControl1).Surface()->isExposed());
-        Form1->Angle = Form1->AxisX = Form1->AxisY = 0.0f;
-        Form1->Timer1Timer(Form1->Timer1);
-        const auto faces = PyramidModel::Project(0, 0, 0, 687.0 / 491.0, QSize(558, 466));
-        const QStringList differences = WaitForPicture(WidgetOf(*Form1->OpenGLControl1), faces);
+        FForm->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&WidgetOf(*FForm)));
+        QTRY_VERIFY(AreaOf(*FForm->OpenGLControl1).Surface()->isExposed());
+        const QStringList differences = TickAndCompare(*FForm, 0.0f, 0.0f, 0.0f);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
 
@@ -223,13 +211,13 @@ private slots:
         GL = RecordingGL::Table();
         auto restore = qScopeGuard([real] { GL = real; });
         RecordingGL::Calls().clear();
-        WidgetOf(*Form1).hide();
-        QTRY_VERIFY(!AreaOf(*Form1->OpenGLControl1).Surface()->isExposed());
-        Form1->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&WidgetOf(*Form1)));
-        QTRY_VERIFY(AreaOf(*Form1->OpenGLControl1).Surface()->isExposed());
+        WidgetOf(*FForm).hide();
+        QTRY_VERIFY(!AreaOf(*FForm->OpenGLControl1).Surface()->isExposed());
+        FForm->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&WidgetOf(*FForm)));
+        QTRY_VERIFY(AreaOf(*FForm->OpenGLControl1).Surface()->isExposed());
         for (int tick = 0; tick < 3; ++tick)
-            Form1->Timer1Timer(Form1->Timer1);
+            FForm->Timer1Timer(FForm->Timer1);
         QCOMPARE(RecordedCallsOf("glViewport"), QStringList());
         QCOMPARE(RecordedCallsOf("glBegin").size(), 15);
     }
@@ -238,30 +226,29 @@ private slots:
     // neither speeds the ticks up nor moves them.
     void clock()
     {
+        TForm1& form = *FForm;
         QElapsedTimer clock;
         QList<double> ticks;
-        Form1->Timer1->SetOnTimer([&](TObject* sender) {
+        form.Timer1->SetOnTimer([&](TObject* sender) {
             ticks.append(Milliseconds(clock));
-            Form1->Timer1Timer(sender);
+            form.Timer1Timer(sender);
         });
-        auto rebind = qScopeGuard(
-            [] { Form1->Timer1->SetOnTimer([](TObject* sender) { Form1->Timer1Timer(sender); }); });
-        const float angleBefore = Form1->Angle;
+        const float angleBefore = form.Angle;
 
         clock.start();
-        QTest::mouseClick(&WidgetOf(*Form1->Button1), Qt::LeftButton);
+        QTest::mouseClick(&WidgetOf(*form.Button1), Qt::LeftButton);
         const double pressed = Milliseconds(clock);
-        QVERIFY(Form1->Timer1->Enabled());
+        QVERIFY(form.Timer1->Enabled());
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 3, 3000);
         QVERIFY2(ticks.first() - pressed >= 99.0 && ticks.first() - pressed < 200.0,
             qPrintable(QStringLiteral("first tick %1 ms after the press").arg(ticks.first() - pressed)));
-        QVERIFY(Form1->Angle != angleBefore);
+        QVERIFY(form.Angle != angleBefore);
 
         // Press again some 60 ms into a period.
         const double lastTick = ticks.last();
         while (Milliseconds(clock) < lastTick + 60.0)
             QTest::qWait(1);
-        QTest::mouseClick(&WidgetOf(*Form1->Button1), Qt::LeftButton);
+        QTest::mouseClick(&WidgetOf(*form.Button1), Qt::LeftButton);
         const qsizetype before = ticks.size();
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= before + 6, 3000);
 
@@ -279,20 +266,21 @@ private slots:
     }
 
     // Closing the window while it animates ends the event loop with status 0.
+    // The application object's event loop runs once, so this comes last.
     void closingEndsTheProgram()
     {
-        QVERIFY(Form1->Timer1->Running());
-        QTimer::singleShot(300, &WidgetOf(*Form1), [] { Form1->Close(); });
+        Application->CreateForm(Form1);
+        QVERIFY(Form1 != nullptr);
+        QTimer::singleShot(
+            300, &WidgetOf(*Form1), [] { QTest::mouseClick(&WidgetOf(*Form1->Button1), Qt::LeftButton); });
+        QTimer::singleShot(600, &WidgetOf(*Form1), [] {
+            QVERIFY(Form1->Timer1->Running());
+            Form1->Close();
+        });
         QCOMPARE(Application->Run(), 0);
     }
 };
 
-int main(int argc, char** argv)
-{
-    LoadGLBinding();
-    TApplication application(argc, argv);
-    WindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PYRAMID_WINDOW_TEST_MAIN(WindowTest)
 
 #include "window_test.moc"
