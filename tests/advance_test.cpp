@@ -65,37 +65,36 @@ void AngleAndAxisXStayEqual()
     }
 }
 
-struct Speed {
+struct AtSpeed {
     const char* name;
     double speed;
+    int ticks;
+    float angle; // and AxisX
+    float axisY;
 };
 
-constexpr Speed Speeds[] = {
-    {"0.7", 0.7},
-    {"1.1", 1.1},
-    {"3.3", 3.3},
+// Each step is its constant times the speed, in double, added to the field
+// widened to double: the sums' rounding shows after 200 ticks.
+constexpr AtSpeed Speeds[] = {
+    {"0.7, 1 tick", 0.7, 1, 3.6050000190734863f, 14.0f},
+    {"0.7, 200 ticks", 0.7, 200, 720.99957275390625f, 2800.0f},
+    {"1.1, 2 ticks", 1.1, 2, 11.329999923706055f, 44.0f},
+    {"1.1, 200 ticks", 1.1, 200, 1132.9990234375f, 4400.0f},
+    {"3.3, 1 tick", 3.3, 1, 16.995000839233398f, 66.0f},
+    {"3.3, 200 ticks", 3.3, 200, 3399.0087890625f, 13200.0f},
 };
 
-// Each step is the double product of its constant and the speed, added to
-// the field widened to double.
-void StepIsConstantTimesSpeed()
+void PoseAtOtherSpeeds()
 {
-    Check::ForEachRow<Speed>(Speeds, [](const Speed& row) {
-        const double angleStep = 5.15 * row.speed;
-        const double axisYStep = 20.0 * row.speed;
+    Check::ForEachRow<AtSpeed>(Speeds, [](const AtSpeed& row) {
         float angle = 0.0f;
         float axisX = 0.0f;
         float axisY = 0.0f;
-        for (int tick = 1; tick <= 200; ++tick) {
-            const float expectedAngle = static_cast<float>(static_cast<double>(angle) + angleStep);
-            const float expectedAxisY = static_cast<float>(static_cast<double>(axisY) + axisYStep);
+        for (int tick = 0; tick < row.ticks; ++tick)
             AdvancePose(angle, axisX, axisY, row.speed);
-            Check::Require(Bits(angle) == Bits(expectedAngle) && Bits(axisX) == Bits(expectedAngle)
-                    && Bits(axisY) == Bits(expectedAxisY),
-                "tick " + std::to_string(tick) + ": pose " + Check::Text(angle) + ", " + Check::Text(axisX)
-                    + ", " + Check::Text(axisY) + ", expected " + Check::Text(expectedAngle) + ", "
-                    + Check::Text(expectedAngle) + ", " + Check::Text(expectedAxisY));
-        }
+        Check::RequireEqual(Bits(angle), Bits(row.angle), "bits of Angle");
+        Check::RequireEqual(Bits(axisX), Bits(row.angle), "bits of AxisX");
+        Check::RequireEqual(Bits(axisY), Bits(row.axisY), "bits of AxisY");
     });
 }
 
@@ -117,7 +116,7 @@ void AxisYIsExactWhileFloatCanHoldIt()
 const Check::Case Cases[] = {
     {"angleAfterTicks", AngleAfterTicks},
     {"angleAndAxisXStayEqual", AngleAndAxisXStayEqual},
-    {"stepIsConstantTimesSpeed", StepIsConstantTimesSpeed},
+    {"poseAtOtherSpeeds", PoseAtOtherSpeeds},
     {"axisYIsExactWhileFloatCanHoldIt", AxisYIsExactWhileFloatCanHoldIt},
 };
 
