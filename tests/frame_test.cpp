@@ -4,7 +4,6 @@
 #include "tests/support/check.h"
 #include "tests/support/recording_gl.h"
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -73,8 +72,6 @@ constexpr Pose Poses[] = {
     {"first tick", 0.0f, 0.0f, 0.0f, 687.0 / 491.0},
     {"third tick", 10.3f, 10.3f, 40.0f, 687.0 / 491.0},
     {"wider window", 51.500003814697266f, 51.500003814697266f, 200.0f, 1000.0 / 491.0},
-    {"zero height", 5.15f, 5.15f, 20.0f, std::numeric_limits<double>::infinity()},
-    {"zero width and height", 5.15f, 5.15f, 20.0f, std::numeric_limits<double>::quiet_NaN()},
 };
 
 void DrawsTheWholeFrameInOrder()

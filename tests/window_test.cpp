@@ -19,20 +19,44 @@
 #include <QOpenGLContext>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
 double Milliseconds(const QElapsedTimer& clock)
 {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+// What the process writes to its standard error, by any means, while work
+// runs.
+QByteArray StandardErrorOf(const std::function<void()>& work)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return QByteArrayLiteral("(no file to catch standard error in)");
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(file.handle(), STDERR_FILENO);
+    work();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    file.seek(0);
+    return file.readAll();
 }
 
 // The calls of the function name that the recording table has taken.
@@ -157,18 +181,25 @@ private slots:
     }
 
     // Resizing moves nothing inside; the next frame's aspect ratio is the
-    // window's client width over its height.
+    // window's client width over its height, divided as it comes: infinite
+    // for a window of no height, not a number when it has no width either.
+    // Such a frame is drawn like any other, without a word.
     void resize_data()
     {
         QTest::addColumn<QSize>("windowSize");
-        QTest::newRow("designed") << Designed::ClientSize();
-        QTest::newRow("wide") << QSize(1200, 300);
-        QTest::newRow("small") << QSize(120, 90);
+        QTest::addColumn<double>("aspect");
+        QTest::newRow("designed") << QSize(687, 491) << 687.0 / 491.0;
+        QTest::newRow("wide") << QSize(1200, 300) << 4.0;
+        QTest::newRow("small") << QSize(120, 90) << 120.0 / 90.0;
+        QTest::newRow("no height") << QSize(687, 0) << std::numeric_limits<double>::infinity();
+        QTest::newRow("no width") << QSize(0, 491) << 0.0;
+        QTest::newRow("neither") << QSize(0, 0) << std::numeric_limits<double>::quiet_NaN();
     }
 
     void resize()
     {
         QFETCH(QSize, windowSize);
+        QFETCH(double, aspect);
         Resize(*FForm, windowSize);
         QCOMPARE(WidgetOf(*FForm->OpenGLControl1).geometry(), Designed::Area());
         QCOMPARE(WidgetOf(*FForm->Button1).geometry(), Designed::Button());
@@ -181,10 +212,18 @@ private slots:
 
         const QStringList projection = RecordedCallsOf("gluPerspective");
         QCOMPARE(projection.size(), 1);
-        const double aspect
-            = static_cast<double>(windowSize.width()) / static_cast<double>(windowSize.height());
-        QCOMPARE(projection.first(),
-            QString::fromStdString(RecordingGL::Call("gluPerspective", 45.0, aspect, 0.1, 100.0)));
+        // A NaN's sign is whatever the processor makes of 0 / 0.
+        const auto signless
+            = [](QString call) { return call.replace(QStringLiteral("-nan"), QStringLiteral("nan")); };
+        QCOMPARE(signless(projection.first()),
+            signless(QString::fromStdString(RecordingGL::Call("gluPerspective", 45.0, aspect, 0.1, 100.0))));
+
+        // And drawn for real, on screen, without a word on standard error.
+        const QByteArray written = StandardErrorOf([this] {
+            FForm->Timer1Timer(FForm->Timer1);
+            QTest::qWait(100);
+        });
+        QCOMPARE(written, QByteArray());
     }
 
     // A frame drawn while the area is hidden presents nothing and says
