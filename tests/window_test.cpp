@@ -41,6 +41,32 @@ double Milliseconds(const QElapsedTimer& clock)
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
+double Median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Ticks due every Period ms lie on a grid. A tick may come late, never early.
+constexpr double Period = 100.0;
+
+// How far tick lies from the nearest point of the grid through gridPoint,
+// either side: from -Period / 2 to Period / 2.
+double OffGrid(double tick, double gridPoint)
+{
+    return std::remainder(tick - gridPoint, Period);
+}
+
+// A point of the grid the ticks lie on, judged from all of them, so that one
+// tick seen late does not move it.
+double GridPoint(const QList<double>& ticks)
+{
+    QList<double> offsets;
+    for (const double tick : ticks)
+        offsets.append(OffGrid(tick, ticks.first()));
+    return ticks.first() + Median(offsets);
+}
+
 // What the process writes to its standard error, by any means, while work
 // runs.
 QByteArray StandardErrorOf(const std::function<void()>& work)
@@ -278,29 +304,37 @@ private slots:
         QTest::mouseClick(&WidgetOf(*form.Button1), Qt::LeftButton);
         const double pressed = Milliseconds(clock);
         QVERIFY(form.Timer1->Enabled());
-        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 3, 3000);
-        QVERIFY2(ticks.first() - pressed >= 99.0 && ticks.first() - pressed < 200.0,
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 5, 3000);
+        QVERIFY2(ticks.first() - pressed >= Period - 1.0 && ticks.first() - pressed < 2 * Period,
             qPrintable(QStringLiteral("first tick %1 ms after the press").arg(ticks.first() - pressed)));
         QVERIFY(form.Angle != angleBefore);
 
-        // Press again some 60 ms into a period.
-        const double lastTick = ticks.last();
-        while (Milliseconds(clock) < lastTick + 60.0)
+        // Press again 60 ms into a period. A timer that started its period
+        // again there would move its grid by 60 ms: 40 ms from the nearest
+        // point of the old one.
+        const double grid = GridPoint(ticks);
+        const double now = Milliseconds(clock);
+        const double press = now - OffGrid(now, grid) + 60.0;
+        while (Milliseconds(clock) < press)
             QTest::qWait(1);
         QTest::mouseClick(&WidgetOf(*form.Button1), Qt::LeftButton);
         const qsizetype before = ticks.size();
-        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= before + 6, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= before + 7, 3000);
 
-        // Ticks that stay on the old grid land a whole number of periods after
-        // the last tick before the press; late ones only add to that.
-        double nearestToGrid = 100.0;
-        for (qsizetype i = before; i < ticks.size(); ++i)
-            nearestToGrid = std::min(nearestToGrid, std::fmod(ticks[i] - lastTick, 100.0));
-        QVERIFY2(nearestToGrid < 30.0,
-            qPrintable(QStringLiteral("ticks moved %1 ms off their grid").arg(nearestToGrid)));
+        // The ticks after the press stay on the old grid, a few of them late
+        // (which the median passes over).
+        QList<double> offGrid;
+        QString seen;
+        for (qsizetype i = before; i < ticks.size(); ++i) {
+            offGrid.append(OffGrid(ticks[i], grid));
+            seen += QStringLiteral(" %1").arg(offGrid.last(), 0, 'f', 1);
+        }
+        QVERIFY2(std::abs(Median(offGrid)) < 20.0,
+            qPrintable(QStringLiteral("after the second press the ticks lie off their grid by") + seen
+                + QStringLiteral(" ms")));
         // None comes before its slot: the k-th is due k periods after the timer started.
         for (qsizetype i = 0; i < ticks.size(); ++i)
-            QVERIFY2(ticks[i] >= 100.0 * static_cast<double>(i + 1) - 1.0,
+            QVERIFY2(ticks[i] >= Period * static_cast<double>(i + 1) - 1.0,
                 qPrintable(QStringLiteral("tick %1 came at %2 ms").arg(i + 1).arg(ticks[i])));
     }
 
