@@ -35,7 +35,8 @@ ProcessResult ChildProcess::Result(int milliseconds)
     result.exitStatus = exitStatus();
     result.exitCode = exitCode();
     result.standardOutput = QString::fromUtf8(readAllStandardOutput());
-    result.standardError = QString::fromUtf8(readAllStandardError());
+    if (processChannelMode() != QProcess::MergedChannels)
+        result.standardError = QString::fromUtf8(readAllStandardError());
     return result;
 }
 
