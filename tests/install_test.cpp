@@ -2,11 +2,15 @@
 // images against their source, the installed tree with its menu entry, store
 // metadata and manual page, and the Debian package as lintian judges it.
 
+#include "tests/support/layout.h"
+#include "tests/support/process.h"
+#include "tests/support/pyramid_model.h"
+#include "tests/support/x11.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
@@ -14,36 +18,26 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
-const QList<int> IconSizes = {256, 128, 64, 48, 32, 16};
+// The sizes the build carries the icon in, largest first.
+const QList<int> IconSizes = {PYRAMID_ICON_SIZES};
 
 // The program's id, which names its menu entry and its store metadata.
 const QString Id = QStringLiteral(PYRAMID_ID);
 
-struct Result {
-    int exitCode;
-    QString output;
-};
-
-// Runs a command to its end; a command that cannot start counts as status 127.
-Result Command(const QString& program, const QStringList& arguments, int timeout = 60000)
+// Runs a command to its end, standard error merged into its output.
+ProcessResult Command(const QString& program, const QStringList& arguments, int timeout = 60000)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        return {127, program + QStringLiteral(" did not start")};
-    if (!process.waitForFinished(timeout)) {
-        process.kill();
-        process.waitForFinished();
-        return {124, QString::fromUtf8(process.readAll()) + QStringLiteral("\n(timed out)")};
-    }
-    const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 128;
-    return {status, QString::fromUtf8(process.readAll())};
+    RunOptions options;
+    options.mergeChannels = true;
+    options.timeout = timeout;
+    return RunProcess(program, arguments, options);
 }
 
 // The program started on this test's display, until the object goes.
@@ -56,45 +50,33 @@ public:
         FProcess.setProcessEnvironment(environment);
         FProcess.start(executable, {});
     }
-    ~RunningProgram()
-    {
-        FProcess.kill();
-        FProcess.waitForFinished();
-    }
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
 
-    // The X window id of the program's main window, once it is mapped; 0 if
-    // it does not appear.
-    unsigned long MainWindow()
+    // The program's main window, once it is shown; none if it does not appear.
+    xcb_window_t MainWindow()
     {
         if (!FProcess.waitForStarted())
-            return 0;
-        const Result found = Command(QStringLiteral("timeout"),
-            {QStringLiteral("20"), QStringLiteral("xdotool"), QStringLiteral("search"),
-                QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                QString::number(FProcess.processId()), QStringLiteral("--name"), QStringLiteral("^Form1$")});
-        return found.exitCode == 0 ? found.output.split(QLatin1Char('\n')).first().toULong() : 0;
+            return XCB_WINDOW_NONE;
+        return XDisplay().FindWindow(FProcess.processId(), Designed::Caption());
     }
 
 private:
     QTemporaryDir FRuntimeDirectory;
-    QProcess FProcess;
+    ChildProcess FProcess;
 };
 
 // The images of a window's _NET_WM_ICON property: width, height, then that
 // many ARGB pixels, image after image.
-QList<QImage> WindowIcons(unsigned long window)
+QList<QImage> WindowIcons(xcb_window_t window)
 {
-    const Result property = Command(QStringLiteral("xprop"),
+    const ProcessResult property = Command(QStringLiteral("xprop"),
         {QStringLiteral("-len"), QStringLiteral("4000000"), QStringLiteral("-id"), QString::number(window),
             QStringLiteral("-notype"), QStringLiteral("-f"), QStringLiteral("_NET_WM_ICON"),
             QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")});
     QList<QImage> images;
-    const qsizetype equals = property.output.indexOf(QLatin1Char('='));
-    if (property.exitCode != 0 || equals < 0)
+    const qsizetype equals = property.standardOutput.indexOf(QLatin1Char('='));
+    if (!property.ExitedWith(0) || equals < 0)
         return images;
-    const QStringList fields = property.output.mid(equals + 1).split(QLatin1Char(','));
+    const QStringList fields = property.standardOutput.mid(equals + 1).split(QLatin1Char(','));
     qsizetype at = 0;
     while (at + 2 <= fields.size()) {
         const int width = fields[at].trimmed().toInt();
@@ -239,20 +221,20 @@ public:
                 return;
             }
         }
-        const Result pack = Command(QStringLiteral(CPACK_COMMAND),
+        const ProcessResult pack = Command(QStringLiteral(CPACK_COMMAND),
             {QStringLiteral("--config"), QStringLiteral(PYRAMID_BINARY_DIR "/CPackConfig.cmake"),
                 QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), FOutput.path()},
             120000);
         const QStringList debs = QDir(FOutput.path()).entryList({QStringLiteral("*.deb")});
-        if (pack.exitCode != 0 || debs.size() != 1) {
-            FFailure = pack.output;
+        if (!pack.ExitedWith(0) || debs.size() != 1) {
+            FFailure = pack.Describe();
             return;
         }
         FFile = FOutput.filePath(debs.first());
-        const Result extract
+        const ProcessResult extract
             = Command(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), FFile, FUnpacked.path()});
-        if (extract.exitCode != 0)
-            FFailure = extract.output;
+        if (!extract.ExitedWith(0))
+            FFailure = extract.Describe();
     }
 
     // Why the package could not be made or unpacked; empty when it was.
@@ -262,7 +244,7 @@ public:
     {
         return Command(
             QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), FFile, QString::fromLatin1(name)})
-            .output.trimmed();
+            .standardOutput.trimmed();
     }
     // A path inside the unpacked package.
     QString Unpacked(const QString& path) const { return FUnpacked.filePath(path); }
@@ -308,8 +290,8 @@ void InstallTest::windowOffersEveryIconSize()
     RequireTool("xdotool");
     RequireTool("xprop");
     RunningProgram program(QStringLiteral(PYRAMID_EXECUTABLE));
-    const unsigned long window = program.MainWindow();
-    QVERIFY2(window != 0, "the main window did not appear");
+    const xcb_window_t window = program.MainWindow();
+    QVERIFY2(window != XCB_WINDOW_NONE, "the main window did not appear");
 
     const QList<QImage> offered = WindowIcons(window);
     QList<int> sizes;
@@ -335,18 +317,18 @@ void InstallTest::menuEntryKnowsTheWindow()
     RequireTool("xdotool");
     RequireTool("xprop");
     RunningProgram program(QStringLiteral(PYRAMID_EXECUTABLE));
-    const unsigned long window = program.MainWindow();
-    QVERIFY2(window != 0, "the main window did not appear");
-    const Result wmClass = Command(QStringLiteral("xprop"),
+    const xcb_window_t window = program.MainWindow();
+    QVERIFY2(window != XCB_WINDOW_NONE, "the main window did not appear");
+    const ProcessResult wmClass = Command(QStringLiteral("xprop"),
         {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_CLASS")});
-    QCOMPARE(wmClass.exitCode, 0);
+    QVERIFY2(wmClass.ExitedWith(0), qPrintable(wmClass.Describe()));
 
     QSettings desktop(QStringLiteral(PYRAMID_SOURCE_DIR "/app/%1.desktop").arg(Id), QSettings::IniFormat);
     desktop.beginGroup(QStringLiteral("Desktop Entry"));
     const QString entryClass = desktop.value(QStringLiteral("StartupWMClass")).toString();
     QVERIFY(!entryClass.isEmpty());
     // WM_CLASS(STRING) = "instance", "class"
-    QCOMPARE(wmClass.output.section(QLatin1Char('"'), 3, 3), entryClass);
+    QCOMPARE(wmClass.standardOutput.section(QLatin1Char('"'), 3, 3), entryClass);
 }
 
 void InstallTest::iconImagesAreMadeFromTheirSource()
@@ -354,8 +336,9 @@ void InstallTest::iconImagesAreMadeFromTheirSource()
     RequireTool("rsvg-convert");
     RequireTool("icotool");
     QTemporaryDir made;
-    const Result run = Command(QStringLiteral(PYRAMID_SOURCE_DIR "/scripts/make-icons.sh"), {made.path()});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    const ProcessResult run
+        = Command(QStringLiteral(PYRAMID_SOURCE_DIR "/scripts/make-icons.sh"), {made.path()});
+    QVERIFY2(run.ExitedWith(0), qPrintable(run.Describe()));
 
     for (int size : IconSizes) {
         const QImage image(made.filePath(QStringLiteral("pyramid-%1.png").arg(size)));
@@ -370,12 +353,12 @@ void InstallTest::iconImagesAreMadeFromTheirSource()
     }
 
     // The Windows icon holds the same six sizes at 32 bits per pixel.
-    const Result listing = Command(QStringLiteral("icotool"),
+    const ProcessResult listing = Command(QStringLiteral("icotool"),
         {QStringLiteral("--list"), QStringLiteral(PYRAMID_SOURCE_DIR "/icons/pyramid.ico")});
-    QCOMPARE(listing.exitCode, 0);
+    QVERIFY2(listing.ExitedWith(0), qPrintable(listing.Describe()));
     QList<int> sizes;
     const QRegularExpression entry(QStringLiteral("--width=(\\d+) --height=(\\d+) --bit-depth=32"));
-    for (auto match = entry.globalMatch(listing.output); match.hasNext();) {
+    for (auto match = entry.globalMatch(listing.standardOutput); match.hasNext();) {
         const QRegularExpressionMatch one = match.next();
         QCOMPARE(one.captured(1), one.captured(2));
         sizes.append(one.captured(1).toInt());
@@ -388,15 +371,16 @@ void InstallTest::installTree()
 {
     RequireTool("desktop-file-validate");
     QTemporaryDir prefix;
-    const Result install = Command(QStringLiteral(CMAKE_COMMAND),
+    const ProcessResult install = Command(QStringLiteral(CMAKE_COMMAND),
         {QStringLiteral("--install"), QStringLiteral(PYRAMID_BINARY_DIR), QStringLiteral("--prefix"),
             prefix.path()});
-    QVERIFY2(install.exitCode == 0, qPrintable(install.output));
+    QVERIFY2(install.ExitedWith(0), qPrintable(install.Describe()));
     QCOMPARE(FilesUnder(prefix.path()), InstalledFiles());
 
     const QString entry = prefix.filePath(QStringLiteral("share/applications/%1.desktop").arg(Id));
-    const Result validation = Command(QStringLiteral("desktop-file-validate"), {entry});
-    QVERIFY2(validation.exitCode == 0 && validation.output.isEmpty(), qPrintable(validation.output));
+    const ProcessResult validation = Command(QStringLiteral("desktop-file-validate"), {entry});
+    QVERIFY2(
+        validation.ExitedWith(0) && validation.standardOutput.isEmpty(), qPrintable(validation.Describe()));
     // The entry starts the installed program, names the installed icon and
     // gives a menu's search words to find it by.
     QSettings desktop(entry, QSettings::IniFormat);
@@ -418,14 +402,14 @@ void InstallTest::installTree()
     // no domain of its own, and the id is in a reserved one nobody owns.
     RequireTool("appstreamcli");
     const QString metainfoPath = prefix.filePath(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(Id));
-    const Result appstream = Command(QStringLiteral("appstreamcli"),
+    const ProcessResult appstream = Command(QStringLiteral("appstreamcli"),
         {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"), metainfoPath});
-    QVERIFY2(appstream.exitCode == 0, qPrintable(appstream.output));
+    QVERIFY2(appstream.ExitedWith(0), qPrintable(appstream.Describe()));
     const QRegularExpression issue(
         QStringLiteral("^[EWIP]: \\S+ (\\S+)"), QRegularExpression::MultilineOption);
-    for (auto match = issue.globalMatch(appstream.output); match.hasNext();)
-        QVERIFY2(
-            match.next().captured(1) == QStringLiteral("cid-maybe-not-rdns"), qPrintable(appstream.output));
+    for (auto match = issue.globalMatch(appstream.standardOutput); match.hasNext();)
+        QVERIFY2(match.next().captured(1) == QStringLiteral("cid-maybe-not-rdns"),
+            qPrintable(appstream.standardOutput));
 
     // It names the menu entry it comes with, the project's licence, and the
     // README's picture at its real size.
@@ -466,9 +450,9 @@ void InstallTest::debianPackageDependencies()
         for (const QString& alternative : clause.split(QLatin1Char('|'))) {
             const QString name = alternative.trimmed().section(QLatin1Char(' '), 0, 0);
             names.append(name);
-            const Result status = Command(QStringLiteral("dpkg-query"),
+            const ProcessResult status = Command(QStringLiteral("dpkg-query"),
                 {QStringLiteral("--show"), QStringLiteral("--showformat=${Status}"), name});
-            satisfied = satisfied || status.output.endsWith(QStringLiteral("ok installed"));
+            satisfied = satisfied || status.standardOutput.endsWith(QStringLiteral("ok installed"));
         }
         QVERIFY2(satisfied, qPrintable(QStringLiteral("nothing installed provides ") + clause.trimmed()));
     }
@@ -481,10 +465,11 @@ void InstallTest::debianPackageDependencies()
     QVERIFY(!names.contains(QStringLiteral("qt6-qpa-plugins")));
     // The toolkit's X11 plugin, which the program loads at start-up, comes
     // with a package it depends on.
-    const Result plugin = Command(
+    const ProcessResult plugin = Command(
         QStringLiteral("dpkg-query"), {QStringLiteral("--search"), QStringLiteral("*/platforms/libqxcb.so")});
-    QCOMPARE(plugin.exitCode, 0);
-    QVERIFY2(names.contains(plugin.output.section(QLatin1Char(':'), 0, 0)), qPrintable(plugin.output));
+    QVERIFY2(plugin.ExitedWith(0), qPrintable(plugin.Describe()));
+    QVERIFY2(names.contains(plugin.standardOutput.section(QLatin1Char(':'), 0, 0)),
+        qPrintable(plugin.standardOutput));
 }
 
 void InstallTest::debianPackageFiles()
@@ -504,10 +489,10 @@ void InstallTest::debianPackageFiles()
 
     // Its version is the project's, in the package's changelog too.
     QCOMPARE(package.Field("Version"), QStringLiteral(PYRAMID_VERSION "-1"));
-    const Result changelog = Command(QStringLiteral("gzip"),
+    const ProcessResult changelog = Command(QStringLiteral("gzip"),
         {QStringLiteral("-dc"),
             package.Unpacked(QStringLiteral("usr/share/doc/pyramid/changelog.Debian.gz"))});
-    QCOMPARE(changelog.output.section(QLatin1Char('\n'), 0, 0),
+    QCOMPARE(changelog.standardOutput.section(QLatin1Char('\n'), 0, 0),
         QStringLiteral("pyramid (" PYRAMID_VERSION "-1) unstable; urgency=medium"));
 }
 
@@ -527,8 +512,8 @@ void InstallTest::debianPackageLintian()
     if (!PYRAMID_RELEASE_BUILD)
         arguments << QStringLiteral("--suppress-tags")
                   << QStringLiteral("hardening-no-bindnow,hardening-no-fortify-functions");
-    const Result lintian = Command(QStringLiteral("lintian"), arguments << package.File(), 300000);
-    QVERIFY2(lintian.exitCode == 0, qPrintable(lintian.output));
+    const ProcessResult lintian = Command(QStringLiteral("lintian"), arguments << package.File(), 300000);
+    QVERIFY2(lintian.ExitedWith(0), qPrintable(lintian.Describe()));
 }
 
 void InstallTest::packagedProgram()
@@ -540,24 +525,25 @@ void InstallTest::packagedProgram()
     // from this system's defaults: a position-independent executable, a
     // relocation table made read-only, and the stack protector.
     const QString executable = package.Unpacked(QStringLiteral("usr/bin/pyramid"));
-    const Result elf = Command(QStringLiteral("readelf"),
+    const ProcessResult elf = Command(QStringLiteral("readelf"),
         {QStringLiteral("--file-header"), QStringLiteral("--program-headers"), QStringLiteral("--dyn-syms"),
             QStringLiteral("--wide"), executable});
-    QCOMPARE(elf.exitCode, 0);
+    QVERIFY2(elf.ExitedWith(0), qPrintable(elf.Describe()));
     for (const char* mark : {"Type:\\s+DYN ", "\\sGNU_RELRO\\s", "\\s__stack_chk_fail@"})
         QVERIFY2(
-            !PYRAMID_RELEASE_BUILD || elf.output.contains(QRegularExpression(QLatin1String(mark))), mark);
+            !PYRAMID_RELEASE_BUILD || elf.standardOutput.contains(QRegularExpression(QLatin1String(mark))),
+            mark);
 
     // The packaged program finds its libraries without the build tree.
-    const Result dynamic = Command(QStringLiteral("objdump"), {QStringLiteral("-p"), executable});
-    QCOMPARE(dynamic.exitCode, 0);
-    QVERIFY2(!dynamic.output.contains(QStringLiteral("RUNPATH"))
-            && !dynamic.output.contains(QStringLiteral("RPATH")),
+    const ProcessResult dynamic = Command(QStringLiteral("objdump"), {QStringLiteral("-p"), executable});
+    QVERIFY2(dynamic.ExitedWith(0), qPrintable(dynamic.Describe()));
+    QVERIFY2(!dynamic.standardOutput.contains(QStringLiteral("RUNPATH"))
+            && !dynamic.standardOutput.contains(QStringLiteral("RPATH")),
         "the packaged program carries a library search path");
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("No X display to start the packaged program on.");
     RunningProgram program(executable);
-    QVERIFY2(program.MainWindow() != 0, "the packaged program's window did not appear");
+    QVERIFY2(program.MainWindow() != XCB_WINDOW_NONE, "the packaged program's window did not appear");
 }
 
 // The README's picture can be made again, and shows the animation running.
@@ -567,38 +553,37 @@ void InstallTest::readmePicture()
     RequireTool("import");
     QTemporaryDir output;
     const QString picture = output.filePath(QStringLiteral("screenshot.png"));
-    QProcess script;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PYRAMID_EXECUTABLE"), QStringLiteral(PYRAMID_EXECUTABLE));
-    script.setProcessEnvironment(environment);
-    script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(QStringLiteral(PYRAMID_SOURCE_DIR "/scripts/screenshot.sh"), {picture});
-    QVERIFY(script.waitForFinished(60000));
-    QVERIFY2(script.exitCode() == 0, script.readAll().constData());
+    RunOptions options;
+    options.environment.insert(QStringLiteral("PYRAMID_EXECUTABLE"), QStringLiteral(PYRAMID_EXECUTABLE));
+    options.mergeChannels = true;
+    options.timeout = 60000;
+    const ProcessResult script
+        = RunProcess(QStringLiteral(PYRAMID_SOURCE_DIR "/scripts/screenshot.sh"), {picture}, options);
+    QVERIFY2(script.ExitedWith(0), qPrintable(script.Describe()));
 
     const QImage image(picture);
-    QCOMPARE(image.size(), QSize(687, 491));
+    QCOMPARE(image.size(), Designed::ClientSize());
     // Inside the drawing area: mostly the light green background, and the
-    // pyramid's faces, which only a pressed button brings.
+    // pyramid's faces, which only a pressed button brings. The picture is
+    // stored with 8 bits a channel; its converter may round a shade off.
+    constexpr double Shade = 1.5;
+    const QRect area = Designed::Area();
+    const std::array<PyramidModel::Colour, 5> faceColours = PyramidModel::FaceColours();
     int background = 0;
     int faces = 0;
-    for (int y = 8; y < 8 + 466; ++y) {
-        for (int x = 16; x < 16 + 558; ++x) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            const auto near = [&pixel](int red, int green, int blue) {
-                return std::abs(pixel.red() - red) <= 2 && std::abs(pixel.green() - green) <= 2
-                    && std::abs(pixel.blue() - blue) <= 2;
-            };
-            if (near(153, 250, 153))
+            if (PyramidModel::Background().ShownBy(pixel, Shade))
                 ++background;
-            else if (near(133, 112, 255) || near(255, 214, 0) || near(240, 128, 128) || near(0, 255, 0)
-                || near(255, 130, 71))
+            else if (std::any_of(faceColours.begin(), faceColours.end(),
+                         [&](const PyramidModel::Colour& face) { return face.ShownBy(pixel, Shade); }))
                 ++faces;
         }
     }
-    const int area = 558 * 466;
-    QVERIFY2(background > area / 2, qPrintable(QString::number(background)));
-    QVERIFY2(faces > area / 20, qPrintable(QString::number(faces)));
+    const int pixels = area.width() * area.height();
+    QVERIFY2(background > pixels / 2, qPrintable(QString::number(background)));
+    QVERIFY2(faces > pixels / 20, qPrintable(QString::number(faces)));
 }
 
 QTEST_GUILESS_MAIN(InstallTest)

@@ -110,6 +110,14 @@ Colour Background()
     return {0.6f, 0.98f, 0.6f};
 }
 
+std::array<Colour, 5> FaceColours()
+{
+    std::array<Colour, 5> colours {};
+    for (std::size_t face = 0; face < colours.size(); ++face)
+        colours[face] = Faces()[face].colour;
+    return colours;
+}
+
 double AspectOf(QSize window)
 {
     return static_cast<double>(window.width()) / static_cast<double>(window.height());

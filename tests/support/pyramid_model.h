@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -46,5 +47,8 @@ std::optional<Colour> ExpectedColourAt(const std::vector<ProjectedFace>& faces, 
 
 // The light green background.
 Colour Background();
+
+// The faces' colours, in the order Project() gives the faces.
+std::array<Colour, 5> FaceColours();
 
 } // namespace PyramidModel
