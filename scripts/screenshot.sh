@@ -28,8 +28,9 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Fo
 # (Without a window, import would wait for a click on one.)
 [ -n "$window" ] || { echo "screenshot: the program's window did not appear" >&2; exit 1; }
 sleep 0.5
-# The middle of the button "Жми" (at 584, 128, 100 x 213 in the window).
-xdotool mousemove --window "$window" 634 234 click 1
+# Press the button "Жми" from the keyboard: it has the window's focus, being
+# its only control that takes it, so nothing here depends on where it is.
+xdotool windowfocus --sync "$window" key space
 sleep 1.2
 mkdir -p "$(dirname "$out")"
 import -window "$window" "png24:$out"
