@@ -9,8 +9,8 @@
 // format without colour or depth bits.
 
 #include "platform/pixel_format.h"
+#include "tests/support/process.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,15 +67,16 @@ void ContextFailureTest::reportedByTheApplication()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(variable, value);
 
-    QProcess probe;
-    probe.setProcessEnvironment(environment);
-    probe.start(QStringLiteral(CONTEXT_FAILURE_PROBE), {answer});
-    QVERIFY(probe.waitForFinished(30000));
-    const QString output = QString::fromUtf8(probe.readAllStandardOutput());
+    RunOptions options;
+    options.environment = environment;
+    options.timeout = 30000;
+    const ProcessResult probe = RunProcess(QStringLiteral(CONTEXT_FAILURE_PROBE), {answer}, options);
+    QVERIFY2(probe.started && !probe.timedOut, qPrintable(probe.Describe()));
+    const QString& output = probe.standardOutput;
     if (variable == QStringLiteral("LIBGL_ALWAYS_INDIRECT") && !output.startsWith(QStringLiteral("dialog:")))
         QSKIP("This X server makes indirect OpenGL contexts, so it does not refuse one.");
 
-    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitStatus, QProcess::NormalExit);
     // The dialog's first line is the failure itself; beneath it the user
     // reads what to do about it, then what OK and Cancel do.
     QStringList lines = output.split(QLatin1Char('\n'));
@@ -87,7 +88,7 @@ void ContextFailureTest::reportedByTheApplication()
     QVERIFY2(details.first().endsWith(QLatin1String(
                  "\\n\\nPress OK to ignore the error and go on, or Cancel to end the program.")),
         qPrintable(details.first()));
-    QCOMPARE(probe.exitCode(), expectedStatus);
+    QCOMPARE(probe.exitCode, expectedStatus);
 }
 
 void ContextFailureTest::pixelFormat_data()

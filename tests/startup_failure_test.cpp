@@ -3,11 +3,12 @@
 // standard error and end with exit status 1, without a window and without
 // aborting.
 
+#include "tests/support/process.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QLibraryInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -19,24 +20,12 @@
 
 namespace {
 
-struct Outcome {
-    QProcess::ExitStatus status;
-    int exitCode;
-    QString standardError;
-    QString standardOutput;
-};
-
-Outcome Run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+ProcessResult Run(
+    const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitStatus(), process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
-        QString::fromUtf8(process.readAllStandardOutput())};
+    RunOptions options;
+    options.environment = environment;
+    return RunProcess(program, arguments, options);
 }
 
 // The environment the program gets: this one (with its display), a private
@@ -124,11 +113,9 @@ public:
     {
         // The display number is not known before the server picks it, so
         // the cookie is written for any display on this host.
-        QProcess xauth;
-        xauth.start(QStringLiteral("xauth"),
+        RunProcess(QStringLiteral("xauth"),
             {QStringLiteral("-q"), QStringLiteral("-f"), FAuthority, QStringLiteral("add"),
                 QStringLiteral(":0"), QStringLiteral("."), RandomCookie()});
-        xauth.waitForFinished();
         FServer.start(QStringLiteral("Xvfb"),
             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-auth"), FAuthority,
                 QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
@@ -136,14 +123,6 @@ public:
         if (FServer.waitForStarted() && FServer.waitForReadyRead(10000))
             FDisplay = QStringLiteral(":") + QString::fromLatin1(FServer.readLine().trimmed());
     }
-    ~GuardedServer()
-    {
-        FServer.terminate();
-        FServer.waitForFinished();
-    }
-    GuardedServer(const GuardedServer&) = delete;
-    GuardedServer& operator=(const GuardedServer&) = delete;
-
     QString Display() const { return FDisplay; }
 
     static QString RandomCookie()
@@ -157,7 +136,7 @@ public:
 
 private:
     QString FAuthority;
-    QProcess FServer;
+    ChildProcess FServer;
     QString FDisplay;
 };
 
@@ -237,21 +216,21 @@ void StartupFailureTest::missingFile()
     if (!reachableDisplay)
         environment.insert(QStringLiteral("DISPLAY"), UnusedDisplay());
 
-    const Outcome outcome = Run(QStringLiteral("unshare"),
+    const ProcessResult outcome = Run(QStringLiteral("unshare"),
         {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
             QStringLiteral("sh"), QStringLiteral("-c"),
             QStringLiteral("mount --bind /dev/null \"$1\" || exit %1; exec \"$2\"").arg(MountFailed),
             QStringLiteral("sh"), file, QStringLiteral(PYRAMID_EXECUTABLE)},
         environment);
-    if (outcome.status == QProcess::NormalExit && outcome.exitCode == MountFailed)
+    if (outcome.exitStatus == QProcess::NormalExit && outcome.exitCode == MountFailed)
         QSKIP(qPrintable(QStringLiteral("Could not hide %1 in a private mount namespace: %2")
                              .arg(file, outcome.standardError.trimmed())));
-    if (outcome.status == QProcess::NormalExit && outcome.exitCode == 1
+    if (outcome.exitStatus == QProcess::NormalExit && outcome.exitCode == 1
         && outcome.standardError.startsWith(QStringLiteral("unshare:")))
         QSKIP(qPrintable(
             QStringLiteral("No private mount namespace here: ") + outcome.standardError.trimmed()));
 
-    QCOMPARE(outcome.status, QProcess::NormalExit);
+    QCOMPARE(outcome.exitStatus, QProcess::NormalExit);
     VerifyMatches(outcome.standardError, message);
     QCOMPARE(outcome.exitCode, 1);
     QCOMPARE(outcome.standardOutput, QString());
@@ -314,15 +293,14 @@ void StartupFailureTest::noDisplay()
     // directory; the program must not get that far.
     QTemporaryDir workingDirectory;
 
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(workingDirectory.path());
-    process.start(QStringLiteral(PYRAMID_EXECUTABLE), {});
-    QVERIFY(process.waitForFinished(20000));
-
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    VerifyMatches(QString::fromUtf8(process.readAllStandardError()), message);
-    QCOMPARE(process.exitCode(), 1);
+    RunOptions options;
+    options.environment = environment;
+    options.workingDirectory = workingDirectory.path();
+    const ProcessResult outcome = RunProcess(QStringLiteral(PYRAMID_EXECUTABLE), {}, options);
+    QVERIFY2(!outcome.timedOut, qPrintable(outcome.Describe()));
+    QCOMPARE(outcome.exitStatus, QProcess::NormalExit);
+    VerifyMatches(outcome.standardError, message);
+    QCOMPARE(outcome.exitCode, 1);
     QCOMPARE(QDir(workingDirectory.path()).entryList(QDir::Files), QStringList());
 }
 
@@ -355,17 +333,15 @@ void StartupFailureTest::refusedDisplay()
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     const QString authority = directory.filePath(QStringLiteral("client-authority"));
     if (withCookie) {
-        QProcess xauth;
-        xauth.start(QStringLiteral("xauth"),
+        const ProcessResult xauth = RunProcess(QStringLiteral("xauth"),
             {QStringLiteral("-q"), QStringLiteral("-f"), authority, QStringLiteral("add"), server.Display(),
                 QStringLiteral("."), GuardedServer::RandomCookie()});
-        QVERIFY(xauth.waitForFinished());
-        QCOMPARE(xauth.exitCode(), 0);
+        QVERIFY2(xauth.ExitedWith(0), qPrintable(xauth.Describe()));
     }
     environment.insert(QStringLiteral("XAUTHORITY"), authority);
 
-    const Outcome outcome = Run(QStringLiteral(PYRAMID_EXECUTABLE), {}, environment);
-    QCOMPARE(outcome.status, QProcess::NormalExit);
+    const ProcessResult outcome = Run(QStringLiteral(PYRAMID_EXECUTABLE), {}, environment);
+    QCOMPARE(outcome.exitStatus, QProcess::NormalExit);
     QCOMPARE(outcome.standardError,
         QStringLiteral("Could not open the display %1: %2\n").arg(server.Display(), reason));
     QCOMPARE(outcome.exitCode, 1);
@@ -379,8 +355,8 @@ void StartupFailureTest::pluginMessagesPassedOn()
     QProcessEnvironment environment = ProgramEnvironment(runtimeDirectory);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("bogus"));
     environment.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
-    const Outcome outcome = Run(QStringLiteral(PYRAMID_EXECUTABLE), {}, environment);
-    QCOMPARE(outcome.status, QProcess::NormalExit);
+    const ProcessResult outcome = Run(QStringLiteral(PYRAMID_EXECUTABLE), {}, environment);
+    QCOMPARE(outcome.exitStatus, QProcess::NormalExit);
     QCOMPARE(outcome.exitCode, 1);
     QStringList lines = outcome.standardError.split(QLatin1Char('\n'));
     QCOMPARE(lines.takeLast(), QString());
@@ -429,8 +405,8 @@ void StartupFailureTest::commandLine()
     environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
     environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), loaderLog);
 
-    const Outcome outcome = Run(QStringLiteral(PYRAMID_EXECUTABLE), arguments, environment);
-    QCOMPARE(outcome.status, QProcess::NormalExit);
+    const ProcessResult outcome = Run(QStringLiteral(PYRAMID_EXECUTABLE), arguments, environment);
+    QCOMPARE(outcome.exitStatus, QProcess::NormalExit);
     QCOMPARE(outcome.exitCode, 0);
     QCOMPARE(outcome.standardError, QString());
     QVERIFY2(outcome.standardOutput.startsWith(expectedStart), qPrintable(outcome.standardOutput));
