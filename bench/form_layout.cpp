@@ -7,10 +7,10 @@ namespace {
 
 TBounds BoundsOf(TComponentKind kind)
 {
-    for (const TComponentLayout& component : Unit1Layout.Components)
-        if (component.Kind == kind)
-            return component.Bounds;
-    Fail("the form's layout has no such control");
+    const TComponentLayout* component = ComponentOfKind(Unit1Layout, kind);
+    if (component == nullptr)
+        Fail("the form's layout has no such control");
+    return component->Bounds;
 }
 
 } // namespace

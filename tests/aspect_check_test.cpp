@@ -2,27 +2,13 @@
 // scene: the right frame fits, a frame drawn for the size before does not.
 
 #include "bench/aspect_check.h"
-#include "mainwindow/unit1.h"
+#include "tests/support/layout.h"
 #include "tests/support/pyramid_model.h"
 
 #include <QPainter>
 #include <QTest>
 
 namespace {
-
-// The drawing area's size, which is the viewport's whatever the window's.
-QSize AreaSize()
-{
-    for (const TComponentLayout& component : Unit1Layout.Components)
-        if (component.Kind == TComponentKind::OpenGLControl)
-            return {component.Bounds.Width, component.Bounds.Height};
-    return {};
-}
-
-double Aspect(QSize window)
-{
-    return static_cast<double>(window.width()) / window.height();
-}
 
 QColor ToQColor(const PyramidModel::Colour& colour)
 {
@@ -34,9 +20,9 @@ QColor ToQColor(const PyramidModel::Colour& colour)
 QImage Rasterise(int tick, QSize window)
 {
     const auto ticks = static_cast<float>(tick);
-    const auto faces
-        = PyramidModel::Project(5.15f * ticks, 5.15f * ticks, 20.0f * ticks, Aspect(window), AreaSize());
-    QImage frame(AreaSize(), QImage::Format_RGB32);
+    const auto faces = PyramidModel::Project(
+        5.15f * ticks, 5.15f * ticks, 20.0f * ticks, PyramidModel::AspectOf(window), Designed::Area().size());
+    QImage frame(Designed::Area().size(), QImage::Format_RGB32);
     frame.fill(ToQColor(PyramidModel::Background()));
     QPainter painter(&frame);
     painter.setPen(Qt::NoPen);
@@ -79,11 +65,11 @@ private slots:
 
         const FrameShape right = Measure(Rasterise(tick, window));
         QCOMPARE(right.other, 0);
-        const double fit = BestFit(right, Aspect(window));
+        const double fit = BestFit(right, PyramidModel::AspectOf(window));
         QVERIFY2(fit <= FitTolerance, qPrintable(QStringLiteral("the right frame is %1 px off").arg(fit)));
 
         const FrameShape stale = Measure(Rasterise(tick, before));
-        const double staleFit = BestFit(stale, Aspect(window));
+        const double staleFit = BestFit(stale, PyramidModel::AspectOf(window));
         QVERIFY2(staleFit > FitTolerance,
             qPrintable(QStringLiteral("a frame drawn for the size before fits, %1 px off").arg(staleFit)));
     }

@@ -5,6 +5,7 @@
 // is built from (Unit1Layout), so that the layout's numbers are written in
 // the tests only where they are what a test pins.
 
+#include "bench/form_layout.h"
 #include "mainwindow/unit1.h"
 
 #include <QPoint>
@@ -14,15 +15,6 @@
 
 namespace Designed {
 
-// The layout's first component of kind, or null.
-inline const TComponentLayout* ComponentOfKind(TComponentKind kind, const TFormLayout& layout = Unit1Layout)
-{
-    for (const TComponentLayout& component : layout.Components)
-        if (component.Kind == kind)
-            return &component;
-    return nullptr;
-}
-
 inline QRect ToRect(const TBounds& bounds)
 {
     return {bounds.Left, bounds.Top, bounds.Width, bounds.Height};
@@ -30,7 +22,7 @@ inline QRect ToRect(const TBounds& bounds)
 
 inline QRect BoundsOf(TComponentKind kind)
 {
-    const TComponentLayout* component = ComponentOfKind(kind);
+    const TComponentLayout* component = ComponentOfKind(Unit1Layout, kind);
     return component != nullptr ? ToRect(component->Bounds) : QRect();
 }
 
