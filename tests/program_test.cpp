@@ -1,6 +1,7 @@
 // The real executable as a user meets it: started on the X server, its button
 // pressed with the pointer, closed from the window system.
 
+#include "tests/support/keys.h"
 #include "tests/support/layout.h"
 #include "tests/support/picture.h"
 #include "tests/support/process.h"
@@ -85,15 +86,7 @@ private slots:
 
     // The focused button is pressed from the keyboard by Space, Return and
     // the keypad's Enter; other keys leave it alone.
-    void keyboard_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("presses");
-        QTest::newRow("Space") << QStringLiteral("space") << true;
-        QTest::newRow("Return") << QStringLiteral("Return") << true;
-        QTest::newRow("keypad Enter") << QStringLiteral("KP_Enter") << true;
-        QTest::newRow("a letter") << QStringLiteral("a") << false;
-    }
+    void keyboard_data() { AddButtonKeyRows(); }
 
     void keyboard()
     {

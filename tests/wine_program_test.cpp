@@ -10,6 +10,7 @@
 // form's), which holds what the program presented.
 
 #include "render/pyramid_frame.h"
+#include "tests/support/keys.h"
 #include "tests/support/layout.h"
 #include "tests/support/picture.h"
 #include "tests/support/private_display.h"
@@ -219,15 +220,7 @@ private slots:
 
     // The button has the focus once the window has: Space, Return and the
     // keypad's Enter press it; other keys leave it alone.
-    void keyboard_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("presses");
-        QTest::newRow("Space") << QStringLiteral("space") << true;
-        QTest::newRow("Return") << QStringLiteral("Return") << true;
-        QTest::newRow("keypad Enter") << QStringLiteral("KP_Enter") << true;
-        QTest::newRow("a letter") << QStringLiteral("a") << false;
-    }
+    void keyboard_data() { AddButtonKeyRows(); }
 
     void keyboard()
     {
