@@ -1,7 +1,7 @@
 // The real program on a Wayland compositor that keeps to the letter of the
 // protocol: weston, drawing into a window of an X server of the test's own.
 // With the pointer kept away, a key press starts the animation, and its
-// frames must show at once and keep coming.
+// frames must show at once and keep coming; the window names the program.
 
 #include "tests/support/picture.h"
 #include "tests/support/private_display.h"
@@ -10,9 +10,12 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -35,45 +38,61 @@ private slots:
             QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
     }
 
-    void framesShowWithThePointerStill()
+    // Each test function gets an X server with weston in a window of it,
+    // and the environment that starts a program on weston.
+    void init()
     {
-        PrivateDisplay display;
-        QVERIFY2(display.Start(QStringLiteral("Xvfb"),
+        FDisplay = std::make_unique<PrivateDisplay>();
+        QVERIFY2(FDisplay->Start(QStringLiteral("Xvfb"),
                      {QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                          QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")}),
-            qPrintable(display.Error()));
+            qPrintable(FDisplay->Error()));
         // The pointer stays outside the compositor's window throughout.
-        QVERIFY(display.Run(QStringLiteral("xdotool"),
+        QVERIFY(FDisplay->Run(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QStringLiteral("1250"), QStringLiteral("1000")}));
 
-        QTemporaryDir runtimeDirectory;
-        QProcessEnvironment environment = display.Environment(runtimeDirectory.path());
+        FRuntimeDirectory = std::make_unique<QTemporaryDir>();
+        FEnvironment = FDisplay->Environment(FRuntimeDirectory->path());
         const QString socket = QStringLiteral("pyramid-test-weston");
-        ChildProcess compositor;
-        compositor.setProcessEnvironment(environment);
-        compositor.setStandardOutputFile(QProcess::nullDevice());
-        compositor.setStandardErrorFile(runtimeDirectory.filePath(QStringLiteral("weston.log")));
-        compositor.start(QStringLiteral("weston"),
+        FCompositor = std::make_unique<ChildProcess>();
+        FCompositor->setProcessEnvironment(FEnvironment);
+        FCompositor->setStandardOutputFile(QProcess::nullDevice());
+        FCompositor->setStandardErrorFile(FRuntimeDirectory->filePath(QStringLiteral("weston.log")));
+        FCompositor->start(QStringLiteral("weston"),
             {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--socket=") + socket,
                 QStringLiteral("--width=900"), QStringLiteral("--height=650"), QStringLiteral("--no-config"),
                 QStringLiteral("--idle-time=0"), QStringLiteral("--use-pixman")});
-        QVERIFY(compositor.waitForStarted());
-        const std::optional<QString> output = display.Run(QStringLiteral("xdotool"),
+        QVERIFY(FCompositor->waitForStarted());
+        const std::optional<QString> output = FDisplay->Run(QStringLiteral("xdotool"),
             {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                 QStringLiteral("--class"), QStringLiteral("weston")},
             10000);
         QVERIFY2(output && !output->isEmpty(), "weston's window did not appear");
-        const unsigned outputWindow = output->split(QLatin1Char('\n')).first().toUInt();
+        FOutputWindow = output->split(QLatin1Char('\n')).first().toUInt();
+        const QString socketPath = FRuntimeDirectory->filePath(socket);
         const QDeadlineTimer socketDeadline(10000);
-        while (!QFileInfo::exists(runtimeDirectory.filePath(socket)) && !socketDeadline.hasExpired())
+        while (!QFileInfo::exists(socketPath) && !socketDeadline.hasExpired())
             QTest::qWait(50);
-        QVERIFY2(QFileInfo::exists(runtimeDirectory.filePath(socket)), "weston made no socket");
+        QVERIFY2(QFileInfo::exists(socketPath), "weston made no socket");
 
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        FEnvironment.remove(QStringLiteral("DISPLAY"));
+        FEnvironment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+        FEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    }
+
+    void cleanup()
+    {
+        FCompositor.reset();
+        FRuntimeDirectory.reset();
+        FDisplay.reset();
+    }
+
+    void framesShowWithThePointerStill()
+    {
+        PrivateDisplay& display = *FDisplay;
+        const unsigned outputWindow = FOutputWindow;
         ChildProcess program;
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(FEnvironment);
         program.start(QStringLiteral(PYRAMID_EXECUTABLE), {});
         QVERIFY(program.waitForStarted());
 
@@ -112,6 +131,44 @@ private slots:
         program.Stop();
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
     }
+
+    // A Wayland desktop knows a window's program by the id the window
+    // carries, which names the program's menu entry: from there it takes the
+    // name and icon it shows for the window.
+    void windowsNameTheMenuEntry()
+    {
+        const QString id = QStringLiteral(PYRAMID_ID);
+        QVERIFY(QFileInfo::exists(QStringLiteral(PYRAMID_SOURCE_DIR "/app/%1.desktop").arg(id)));
+
+        // The client library tells every request the program makes.
+        QProcessEnvironment environment = FEnvironment;
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        ChildProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(PYRAMID_EXECUTABLE), {});
+        QVERIFY(program.waitForStarted());
+        QByteArray requests;
+        const auto requestsSoFar = [&] {
+            requests += program.readAllStandardError();
+            return QString::fromLocal8Bit(requests);
+        };
+        const QRegularExpression titled(QStringLiteral("xdg_toplevel@\\d+\\.set_title\\(\"Form1\"\\)"));
+        QTRY_VERIFY_WITH_TIMEOUT(titled.match(requestsSoFar()).hasMatch(), 10000);
+        QTest::qWait(300);
+
+        const QRegularExpression appId(QStringLiteral("xdg_toplevel@\\d+\\.set_app_id\\(\"([^\"]*)\"\\)"));
+        QStringList ids;
+        for (auto match = appId.globalMatch(requestsSoFar()); match.hasNext();)
+            ids << match.next().captured(1);
+        QCOMPARE(ids, QStringList {id});
+    }
+
+private:
+    std::unique_ptr<PrivateDisplay> FDisplay;
+    std::unique_ptr<QTemporaryDir> FRuntimeDirectory;
+    std::unique_ptr<ChildProcess> FCompositor;
+    QProcessEnvironment FEnvironment;
+    unsigned FOutputWindow = 0;
 };
 
 QTEST_GUILESS_MAIN(WaylandTest)
