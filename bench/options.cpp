@@ -52,6 +52,8 @@ Options ParseOptions(int argc, char** argv)
             options.idleSeconds = Number(option, value, 0);
         else if (option == "--ticks")
             options.ticks = Count(option, value, 1);
+        else if (option == "--server")
+            options.server = Count(option, value, 1);
         else if (option == "--seconds")
             options.soakSeconds = Number(option, value, 0);
         else if (option == "--resizes")

@@ -6,13 +6,17 @@
 
 // The probe's command line:
 //
-//   pyramid_probe timing [--idle S] [--ticks N] [--log FILE] -- COMMAND...
+//   pyramid_probe timing [--idle S] [--ticks N] [--server PID] [--log FILE] -- COMMAND...
 //   pyramid_probe soak   [--seconds S] [--log FILE] -- COMMAND...
 //   pyramid_probe storm  [--resizes N] [--cycles N] [--log FILE] -- COMMAND...
 struct Options {
     std::string mode; // timing, soak or storm
     double idleSeconds = 5;
     int ticks = 120; // tick periods to time after the first frame
+    // Another process whose CPU time over the same frames is reported apart
+    // (the Wine server, which does much of a Windows program's work); 0 for
+    // none.
+    int server = 0;
     double soakSeconds = 600;
     int resizes = 200;
     int cycles = 50; // minimise/restore cycles, each on one of the resizes

@@ -59,15 +59,19 @@ void RunTiming(Watcher& watcher, const Options& options)
     // ticks + 1.
     const size_t wanted = first + static_cast<size_t>(options.ticks) + 2;
     ProcessSample runStart {};
+    ProcessSample serverStart {};
     bool started = false;
     watcher.Pump(options.ticks * 0.1 + 10, [&] {
         if (!started && frames.size() > first + 1) {
             runStart = SampleProcess(watcher.Pid());
+            if (options.server > 0)
+                serverStart = SampleProcess(options.server);
             started = true;
         }
         return frames.size() >= wanted;
     });
     const ProcessSample runEnd = SampleProcess(watcher.Pid());
+    const ProcessSample serverEnd = options.server > 0 ? SampleProcess(options.server) : ProcessSample {};
     if (frames.size() < wanted)
         Fail("too few frames after the press");
     std::vector<double> periods;
@@ -97,6 +101,9 @@ void RunTiming(Watcher& watcher, const Options& options)
     std::printf("period_min_ms %.3f\n", *std::min_element(periods.begin(), periods.end()));
     std::printf("cpu_per_frame_ms %.4f\n",
         (runEnd.cpuSeconds - runStart.cpuSeconds) * 1e3 / static_cast<double>(periods.size()));
+    if (options.server > 0)
+        std::printf("server_cpu_per_frame_ms %.4f\n",
+            (serverEnd.cpuSeconds - serverStart.cpuSeconds) * 1e3 / static_cast<double>(periods.size()));
     std::printf("switches_per_frame %.2f\n",
         static_cast<double>(runEnd.switches - runStart.switches) / static_cast<double>(periods.size()));
 }

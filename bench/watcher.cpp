@@ -167,6 +167,8 @@ void Watcher::HandleEvent(XEvent& event)
     }
     switch (event.type) {
     case CreateNotify:
+        if (event.xcreatewindow.parent == DefaultRootWindow(FDisplay))
+            FMadeSinceLaunch.push_back(event.xcreatewindow.window);
         if (event.xcreatewindow.parent == DefaultRootWindow(FDisplay)
             && !event.xcreatewindow.override_redirect) {
             const Window window = event.xcreatewindow.window;
@@ -224,23 +226,39 @@ void Watcher::WaitForWindow()
     XSelectInput(FDisplay, DefaultRootWindow(FDisplay), NoEventMask);
 }
 
-void Watcher::FindDrawingArea()
+Window Watcher::AreaChild(Window parent) const
 {
-    // The drawing area is the form's child window of the area's size.
+    Window found = None;
     Window root = None;
-    Window parent = None;
+    Window grandparent = None;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(FDisplay, FForm, &root, &parent, &children, &count))
-        Fail("cannot list the form's child windows");
+    if (!XQueryTree(FDisplay, parent, &root, &grandparent, &children, &count))
+        return None;
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        XGetWindowAttributes(FDisplay, children[i], &attributes);
-        if (attributes.width == FLayout.area.Width && attributes.height == FLayout.area.Height)
-            FArea = children[i];
+        if (XGetWindowAttributes(FDisplay, children[i], &attributes) != 0
+            && attributes.width == FLayout.area.Width && attributes.height == FLayout.area.Height)
+            found = children[i];
     }
     if (children != nullptr)
         XFree(children);
+    return found;
+}
+
+void Watcher::FindDrawingArea()
+{
+    // The drawing area is the form's child window of the area's size; under
+    // Wine, the child of that size of a top-level window made since the
+    // launch (Wine's off-screen window: the frames never reach the screen
+    // there, but each buffer swap still writes into the area's window).
+    FArea = AreaChild(FForm);
+    for (const Window window : FMadeSinceLaunch) {
+        if (FArea != None)
+            break;
+        if (window != FForm)
+            FArea = AreaChild(window);
+    }
     if (FArea == None)
         Fail("the drawing area's window (" + std::to_string(FLayout.area.Width) + " x "
             + std::to_string(FLayout.area.Height) + ") was not found");

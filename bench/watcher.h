@@ -20,6 +20,9 @@
 // program presents
 // through the DAMAGE extension on the drawing area's X window (a buffer swap
 // writes the frame into that window, which the X server reports as damage).
+// Under Wine the area's X window is not inside the form's but inside an
+// off-screen window of Wine's own, made as the program starts; the probe
+// finds it there.
 // It presses the button with XTEST, the way xdotool does, and minimises,
 // restores, resizes and closes the window the way a window manager or a
 // task bar asks for it.
@@ -89,6 +92,8 @@ private:
     void Launch(std::vector<char*> command, const std::string& log);
     void WaitForWindow();
     void FindDrawingArea();
+    // The child of parent the size of the drawing area, or None.
+    Window AreaChild(Window parent) const;
     void HandleEvent(XEvent& event);
     void GrabFrame();
     std::string WindowName(Window window) const;
@@ -106,6 +111,9 @@ private:
     Window FForm = None;
     Window FArea = None;
     std::vector<std::pair<Window, Damage>> FTopLevels;
+    // Every child of the root window made since the launch, override-redirect
+    // ones too, until the form is shown.
+    std::vector<Window> FMadeSinceLaunch;
 
     // Frames: a run of damage on the drawing area, separated from the next
     // by a quiet gap; stamped with the arrival of its first damage.

@@ -48,16 +48,20 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("resizes");
         QTest::addColumn<int>("cycles");
+        QTest::addColumn<int>("server");
 
-        QTest::newRow("defaults") << QStringList {"storm", "--", "pyramid"} << 200 << 50;
-        QTest::newRow("a wrapped command") << QStringList {"timing", "--ticks", "30", "--", "/usr/bin/time",
-            "-f", "%M", "pyramid"} << 200 << 50;
+        QTest::newRow("defaults") << QStringList {"storm", "--", "pyramid"} << 200 << 50 << 0;
+        QTest::newRow("a wrapped command")
+            << QStringList {"timing", "--ticks", "30", "--", "/usr/bin/time", "-f", "%M", "pyramid"} << 200
+            << 50 << 0;
         QTest::newRow("a cycle on every resize")
-            << QStringList {"storm", "--resizes", "10", "--cycles", "10", "--", "pyramid"} << 10 << 10;
+            << QStringList {"storm", "--resizes", "10", "--cycles", "10", "--", "pyramid"} << 10 << 10 << 0;
         QTest::newRow("no cycles") << QStringList {"storm", "--resizes", "5", "--cycles", "0", "--",
-            "pyramid"} << 5 << 0;
+            "pyramid"} << 5 << 0 << 0;
         QTest::newRow("no storm at all")
-            << QStringList {"storm", "--resizes", "0", "--cycles", "0", "--", "pyramid"} << 0 << 0;
+            << QStringList {"storm", "--resizes", "0", "--cycles", "0", "--", "pyramid"} << 0 << 0 << 0;
+        QTest::newRow("the Wine server watched too")
+            << QStringList {"timing", "--server", "4242", "--", "wine", "pyramid.exe"} << 200 << 50 << 4242;
     }
 
     void accepted()
@@ -65,12 +69,14 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, resizes);
         QFETCH(int, cycles);
+        QFETCH(int, server);
 
         const Parsed parsed = Parse(arguments);
         QCOMPARE(parsed.error, QString());
         QCOMPARE(parsed.command, arguments.mid(arguments.indexOf(QStringLiteral("--")) + 1));
         QCOMPARE(parsed.options.resizes, resizes);
         QCOMPARE(parsed.options.cycles, cycles);
+        QCOMPARE(parsed.options.server, server);
     }
 
     // Arguments that would break a run, or make no sense, are refused with
@@ -90,6 +96,8 @@ private slots:
                                   << "--ticks must be from 1";
         QTest::newRow("part of a tick")
             << QStringList {"timing", "--ticks", "2.5", "--", "pyramid"} << "--ticks takes a whole number";
+        QTest::newRow("no such process")
+            << QStringList {"timing", "--server", "0", "--", "pyramid"} << "--server must be from 1";
         QTest::newRow("not a number")
             << QStringList {"storm", "--cycles", "many", "--", "pyramid"} << "--cycles takes a number";
         QTest::newRow("trailing letters")
