@@ -238,7 +238,7 @@ void Floor::RegisterClasses()
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
 
     windowClass.lpfnWndProc = FormProcedure;
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = FormClassName;
     RegisterClassExW(&windowClass);
 
@@ -251,7 +251,7 @@ void Floor::RegisterClasses()
 
     windowClass.style = 0;
     windowClass.lpfnWndProc = ButtonProcedure;
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNSHADOW + 1);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNSHADOW);
     windowClass.lpszClassName = ButtonClassName;
     RegisterClassExW(&windowClass);
 }

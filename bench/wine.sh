@@ -1,69 +1,50 @@
 #!/bin/sh
-# The Windows build under Wine beside the Linux build: launch to window
-# mapped, and CPU per frame while animating; medians over several runs (5
-# unless --runs N is given), all on one private virtual X server. A figure,
+# The Windows build under Wine against a bare Win32 floor, pyramid_floor.exe
+# (bench/floor_win32.cpp: the same windows, pixel format, context, timer
+# period and frame in plain Win32), with the Linux build beside them: launch
+# to window mapped (with and without a Wine session already running), CPU
+# per frame (the program's threads, and the Wine server's), peak resident
+# memory and the first frame after the press. pyramid.exe and the floor are
+# launched in turn, the order swapped every run; medians over several runs
+# (5 unless --runs N is given), each through the probe's timing mode (--ticks
+# periods, 60 unless given), all on one private virtual X server. Figures,
 # not a test. See bench/README.md.
 #
-#   bench/wine.sh [--runs N]
+#   bench/wine.sh [--runs N] [--ticks N]
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 runs=5
-pyramid_options "bench/wine.sh [--runs N]" runs -- "$@"
+ticks=60
+pyramid_options "bench/wine.sh [--runs N] [--ticks N]" runs ticks -- "$@"
 . bench/common.sh
 windows=build-bench-windows
-[ -f "$windows/CMakeCache.txt" ] \
-    || cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$windows" --parallel "$(nproc)" --target pyramid >/dev/null
+# The cross-compiler is chosen when the tree is first made.
+toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+[ ! -f "$windows/CMakeCache.txt" ] || toolchain=""
+# shellcheck disable=SC2086 # $toolchain is one word or none
+cmake -S . -B "$windows" $toolchain -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DPYRAMID_BENCH=ON >/dev/null
+cmake --build "$windows" --parallel "$(nproc)" --target pyramid pyramid_floor >/dev/null
 
 # Everything below runs again inside a private X server of its own.
 if [ -z "${PYRAMID_BENCH_WINE_DISPLAY:-}" ]; then
     export PYRAMID_BENCH_WINE_DISPLAY=1
-    pyramid_xvfb "$0" --runs "$runs"
+    pyramid_xvfb "$0" --runs "$runs" --ticks "$ticks"
     exit
 fi
 
 export WINEPREFIX="$PWD/$windows/wine-prefix" WINEDEBUG=-all
 out=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; kill "$(cat "$out/xev.pid")" 2>/dev/null || true; rm -rf "$out"' EXIT
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$out"' EXIT
 if [ ! -d "$WINEPREFIX" ]; then
     env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i 2>/dev/null
     wineserver -w
 fi
 
-# Milliseconds per frame of the nanoseconds from $1 to $2, over 100 frames.
-per_frame() {
-    awk -v before="$1" -v after="$2" 'BEGIN { printf "%.3f\n", (after - before) / 1e6 / 100 }'
-}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Every window the X server maps, stamped (in nanoseconds) as the event
-# arrives: lines "NANOSECONDS WINDOW" in $out/maps.
-{
-    stdbuf -oL xev -root -event substructure &
-    echo $! >"$out/xev.pid"
-    wait
-} | while IFS= read -r line; do
-    case "$line" in
-        MapNotify*) stamp=$(date +%s%N) ;;
-        *", override "*)
-            window=${line#*window }
-            [ -z "${stamp:-}" ] || echo "$stamp ${window%%,*}"
-            stamp=""
-            ;;
-    esac
-done >"$out/maps" &
-
-# The CPU time in nanoseconds of every thread of process PID so far.
-cpu_ns() {
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d\n", sum }'
-}
-
 # The Wine server of the prefix: the process whose working directory is the
 # server directory Wine names after the prefix's device and inode.
 wine_server_pid() {
+    # shellcheck disable=SC2046,SC2183 # stat prints the two numbers
     directory=$(printf "server-%x-%x" $(stat -c "%d %i" "$WINEPREFIX"))
     for process in /proc/[0-9]*; do
         case "$(readlink "$process/cwd" 2>/dev/null)" in
@@ -72,101 +53,95 @@ wine_server_pid() {
     done
 }
 
-# The first mapped window Form1 other than the window $1, or nothing.
-new_window() {
-    xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | grep -vx "${1:-none}" | head -n 1 || true
+# measure LABEL TICKS [PROBE_OPTION...] -- COMMAND...: one run of the probe's
+# timing mode (no idle wait, TICKS periods after the first frame, the
+# window closed at the end, exit status 0 required); its figures go to
+# $out/runs as "LABEL KEY VALUE" lines.
+measure() {
+    label=$1
+    count=$2
+    shift 2
+    "$probe" timing --idle 0 --ticks "$count" --log "$out/log" "$@" >"$out/figures" 2>"$out/errors" \
+        || { echo "$label failed:"; cat "$out/figures" "$out/errors" "$out/log"; exit 1; }
+    printed_nothing "$out/log" "$label" || exit 1
+    sed "s/^/$label /" "$out/figures" >>"$out/runs"
 }
 
-# wait_for_window EXCEPT: waits for a new window Form1 and sets window to it.
-wait_for_window() {
-    window=""
-    while [ -z "$window" ]; do
-        window=$(new_window "$1")
-        # Seldom: the time comes from the MapNotify, and the looking must
-        # not take the program's processor.
-        [ -n "$window" ] || sleep 0.2
-        [ $(($(now_ms) - start)) -lt 60000 ] || { echo "no window appeared"; exit 1; }
+# The program and the floor, in the order given, with no Wine session
+# running before each (the Wine server and Wine's own services, explorer.exe
+# and the others, start first, as for the first Windows program of a
+# login). Only the launch counts here; a few ticks prove the frames come.
+cold() {
+    for who in "$@"; do
+        wineserver -k 2>/dev/null || true
+        wineserver -w
+        measure "cold_$who" 3 -- wine "$windows/$who.exe"
     done
 }
 
-# measure LABEL COMMAND...: starts COMMAND, times launch to the window Form1
-# mapped (the X server's MapNotify), presses the button, and takes the program's CPU (and the Wine
-# server's, when there is one) over 10 s of animation, 100 frames.
-measure() {
-    label=$1
-    shift
-    launched=$(date +%s%N)
-    "$@" >"$out/log" 2>&1 &
-    pid=$!
-    start=$(now_ms)
-    wait_for_window "${keeper_window:-}"
-    # X window numbers are used again once their client has gone: only a
-    # mapping after the launch counts.
-    mapped_at=$(awk -v window="$(printf "0x%x" "$window")" -v since="$launched" \
-        '$2 == window && $1 >= since { print $1; exit }' "$out/maps")
-    [ -n "$mapped_at" ] || { echo "$label: the window's MapNotify was not seen" >&2; exit 1; }
-    mapped=$(((mapped_at - launched) / 1000000))
-    sleep 1
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove "$((X + 634))" "$((Y + 234))" click 1
-    sleep 1
+# The same while another Windows program keeps a session up: the whole
+# timing, with the Wine server's CPU over the same frames.
+warm() {
+    wine "$windows/pyramid.exe" >/dev/null 2>&1 &
+    keeper=$!
+    timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null \
+        || { echo "the session's first window did not appear"; exit 1; }
     server=$(wine_server_pid)
-    program_before=$(cpu_ns "$pid")
-    server_before=$(cpu_ns "${server:-0}")
-    sleep 10
-    program_after=$(cpu_ns "$pid")
-    server_after=$(cpu_ns "${server:-0}")
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
-    printed_nothing "$out/log" "$label" >&2 || exit 1
-    echo "$label launch_to_mapped_ms $mapped"
-    echo "$label cpu_per_frame_ms $(per_frame "$program_before" "$program_after")"
-    if [ -n "$server" ]; then
-        echo "$label server_cpu_per_frame_ms $(per_frame "$server_before" "$server_after")"
-    fi
+    [ -n "$server" ] || { echo "no Wine server found"; exit 1; }
+    for who in "$@"; do
+        measure "warm_$who" "$ticks" --server "$server" -- wine "$windows/$who.exe"
+    done
+    kill "$keeper"
+    wait "$keeper" 2>/dev/null || true
 }
 
 i=1
 while [ "$i" -le "$runs" ]; do
-    measure linux "$program" >>"$out/runs"
-    # Cold: no Wine session yet; the server and Wine's own services start too.
-    wineserver -k 2>/dev/null || true
-    wineserver -w
-    measure wine_cold wine "$windows/pyramid.exe" >>"$out/runs"
-    # Warm: a session already running, kept up by another program.
-    start=$(now_ms)
-    wine "$windows/pyramid.exe" >/dev/null 2>&1 &
-    keeper=$!
-    wait_for_window ""
-    keeper_window=$window
-    measure wine_warm wine "$windows/pyramid.exe" >>"$out/runs"
-    kill "$keeper"
-    wait "$keeper" 2>/dev/null || true
-    keeper_window=""
+    measure linux "$ticks" -- "$program"
+    if [ $((i % 2)) -eq 1 ]; then
+        warm pyramid pyramid_floor
+        cold pyramid pyramid_floor
+    else
+        warm pyramid_floor pyramid
+        cold pyramid_floor pyramid
+    fi
     i=$((i + 1))
 done
 
-# median LABEL KEY
+# median LABEL KEY: the median of KEY over LABEL's runs, or nothing.
 median() {
     sed -n "s/^$1 $2 //p" "$out/runs" | sort -g | awk '{ v[NR] = $1 }
-        END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+        END { if (NR % 2) print v[(NR + 1) / 2]; else if (NR) print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-range() {
-    sed -n "s/^$1 $2 //p" "$out/runs" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo " - " hi }'
+# figure VALUE UNIT: milliseconds to two places (three below 10 ms),
+# anything else whole; nothing for nothing.
+figure() {
+    [ -n "$1" ] || return 0
+    awk -v v="$1" -v unit="$2" 'BEGIN {
+        if (unit != "ms") printf "%d %s", v + 0.5, unit; else if (v < 10) printf "%.3f ms", v; else printf "%.2f ms", v }'
 }
-row() { # label key unit
-    printf "| %-44s | %10s | %-15s |\n" "$1" "$(median "$2" "$3") $4" "$(range "$2" "$3")"
+# row LABEL KEY UNIT WINE LINUX: the Windows build's and the floor's
+# medians under WINE (warm or cold), their ratio, and the Linux build's
+# median if LINUX is "linux".
+row() {
+    p=$(median "$4_pyramid" "$2")
+    f=$(median "$4_pyramid_floor" "$2")
+    l=""
+    [ "$5" != linux ] || l=$(median linux "$2")
+    printf "| %-40s | %12s | %12s | %5s | %12s |\n" "$1" "$(figure "$p" "$3")" "$(figure "$f" "$3")" \
+        "$(awk -v p="$p" -v f="$f" 'BEGIN { printf "%.2f", p / f }')" "$(figure "$l" "$3")"
 }
 
-echo "pyramid under Wine beside Linux: medians of $runs runs, $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "pyramid.exe under Wine against the Win32 floor: medians of $runs runs each, launched in turn," \
+    "$(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1)," \
     "load average $(cut -d ' ' -f 1-3 /proc/loadavg), $(wine --version)"
 echo
-printf "| %-44s | %10s | %-15s |\n" "measure" "median" "range"
-echo "|----------------------------------------------|------------|-----------------|"
-row "Linux: launch to window mapped" linux launch_to_mapped_ms ms
-row "Wine, no session running: launch to mapped" wine_cold launch_to_mapped_ms ms
-row "Wine, session running: launch to mapped" wine_warm launch_to_mapped_ms ms
-row "Linux: CPU per frame (program)" linux cpu_per_frame_ms ms
-row "Wine: CPU per frame (program)" wine_warm cpu_per_frame_ms ms
-row "Wine: CPU per frame (Wine server)" wine_warm server_cpu_per_frame_ms ms
+printf "| %-40s | %12s | %12s | %5s | %12s |\n" measure pyramid.exe floor ratio "Linux build"
+echo "|------------------------------------------|--------------|--------------|-------|--------------|"
+row "launch to window mapped, session running" launch_to_mapped_ms ms warm linux
+row "launch to window mapped, no session" launch_to_mapped_ms ms cold -
+row "CPU per frame, program (all threads)" cpu_per_frame_ms ms warm linux
+row "CPU per frame, Wine server" server_cpu_per_frame_ms ms warm -
+row "peak resident memory" peak_rss_kib KiB warm linux
+row "first frame after the press" first_frame_ms ms warm linux
