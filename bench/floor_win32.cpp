@@ -20,6 +20,7 @@
 // It exits with status 0 when its form is closed; it prints nothing unless
 // something fails (exit status 2).
 
+#include "bench/form_layout.h"
 #include "mainwindow/unit1.h"
 #include "platform/gl_binding.h"
 #include "render/pyramid_frame.h"
@@ -134,10 +135,10 @@ void MaskFloatExceptions()
 
 TBounds BoundsOf(TComponentKind kind)
 {
-    for (const TComponentLayout& component : Unit1Layout.Components)
-        if (component.Kind == kind)
-            return component.Bounds;
-    Fail("the form's layout has no such control");
+    const TComponentLayout* component = ComponentOfKind(Unit1Layout, kind);
+    if (component == nullptr)
+        Fail("the form's layout has no such control");
+    return component->Bounds;
 }
 
 // The program's request: double-buffered RGBA on a window, 24 colour bits,
