@@ -17,6 +17,7 @@
 // It exits with status 0 when asked to close, as a window manager's close
 // button asks; it prints nothing unless something fails.
 
+#include "bench/floor_common.h"
 #include "mainwindow/unit1.h"
 #include "platform/gl_binding.h"
 #include "render/pyramid_frame.h"
@@ -31,7 +32,6 @@
 #include <poll.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
-#include <xmmintrin.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -40,12 +40,6 @@
 #include <string>
 
 namespace {
-
-[[noreturn]] void Fail(const std::string& message)
-{
-    std::fprintf(stderr, "pyramid_floor: %s\n", message.c_str());
-    std::exit(2);
-}
 
 // The GLX functions the floor calls itself.
 struct GLXFunctions {
@@ -56,11 +50,11 @@ struct GLXFunctions {
     void (*SwapBuffers)(Display*, GLXDrawable);
     void (*DestroyContext)(Display*, GLXContext);
 };
-template <typename Function> void Resolve(void* library, const char* name, Function& slot)
+
+// The functions of a library loaded with Open().
+SymbolLookup SymbolsOf(void* library)
 {
-    slot = reinterpret_cast<Function>(dlsym(library, name));
-    if (slot == nullptr)
-        Fail(std::string("no ") + name);
+    return [library](const char* name) { return dlsym(library, name); };
 }
 
 void* Open(const char* name)
@@ -71,27 +65,7 @@ void* Open(const char* name)
     return library;
 }
 
-// The frame's functions, from the two libraries the program loads.
-GLFunctions LoadGL(void* libGL)
-{
-    GLFunctions gl {};
-    Resolve(libGL, "glClearColor", gl.glClearColor);
-    Resolve(libGL, "glClear", gl.glClear);
-    Resolve(libGL, "glEnable", gl.glEnable);
-    Resolve(libGL, "glMatrixMode", gl.glMatrixMode);
-    Resolve(libGL, "glLoadIdentity", gl.glLoadIdentity);
-    Resolve(libGL, "glTranslatef", gl.glTranslatef);
-    Resolve(libGL, "glRotatef", gl.glRotatef);
-    Resolve(libGL, "glBegin", gl.glBegin);
-    Resolve(libGL, "glEnd", gl.glEnd);
-    Resolve(libGL, "glColor3f", gl.glColor3f);
-    Resolve(libGL, "glVertex3f", gl.glVertex3f);
-    Resolve(libGL, "glViewport", gl.glViewport);
-    Resolve(Open(GLULibraryName), "gluPerspective", gl.gluPerspective);
-    return gl;
-}
-
-GLXFunctions LoadGLX(void* libGL)
+GLXFunctions LoadGLX(const SymbolLookup& libGL)
 {
     GLXFunctions glx {};
     Resolve(libGL, "glXChooseFBConfig", glx.ChooseFBConfig);
@@ -101,24 +75,6 @@ GLXFunctions LoadGLX(void* libGL)
     Resolve(libGL, "glXSwapBuffers", glx.SwapBuffers);
     Resolve(libGL, "glXDestroyContext", glx.DestroyContext);
     return glx;
-}
-
-// Floating-point faults give infinities and NaNs, as in the program.
-void MaskFloatExceptions()
-{
-    unsigned short x87ControlWord = 0;
-    __asm__ volatile("fnstcw %0" : "=m"(x87ControlWord));
-    x87ControlWord |= 0x003F;
-    __asm__ volatile("fldcw %0" : : "m"(x87ControlWord));
-    _mm_setcsr(_mm_getcsr() | 0x1F80);
-}
-
-TBounds BoundsOf(TComponentKind kind)
-{
-    for (const TComponentLayout& component : Unit1Layout.Components)
-        if (component.Kind == kind)
-            return component.Bounds;
-    Fail("the form's layout has no such control");
 }
 
 constexpr long Period = 100'000'000; // nanoseconds
@@ -189,8 +145,8 @@ private:
 
 Floor::Floor()
     : FLibGL(Open(OpenGLLibraryName))
-    , FGL(LoadGL(FLibGL))
-    , FGLX(LoadGLX(FLibGL))
+    , FGL(LoadFrameFunctions(SymbolsOf(FLibGL), SymbolsOf(Open(GLULibraryName))))
+    , FGLX(LoadGLX(SymbolsOf(FLibGL)))
     , FDisplay(XOpenDisplay(nullptr))
     , FScreen(FDisplay != nullptr ? DefaultScreen(FDisplay) : 0)
 {

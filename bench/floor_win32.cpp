@@ -20,7 +20,7 @@
 // It exits with status 0 when its form is closed; it prints nothing unless
 // something fails (exit status 2).
 
-#include "bench/form_layout.h"
+#include "bench/floor_common.h"
 #include "mainwindow/unit1.h"
 #include "platform/gl_binding.h"
 #include "render/pyramid_frame.h"
@@ -32,8 +32,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-
-#include <xmmintrin.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,13 +49,6 @@ constexpr UINT Period = 100; // milliseconds
 // The form's window style, as the program's: a resizable top-level window
 // whose painting leaves its children alone.
 constexpr DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-
-[[noreturn]] void Fail(const std::string& message)
-{
-    std::fprintf(stderr, "pyramid_floor: %s\n", message.c_str());
-    std::fflush(stderr);
-    std::exit(2);
-}
 
 std::wstring Wide(std::string_view utf8)
 {
@@ -78,13 +69,12 @@ HMODULE Open(const char* name)
     return library;
 }
 
-template <typename Function> void Resolve(HMODULE library, const char* name, Function& slot)
+// The functions of a library loaded with Open().
+SymbolLookup SymbolsOf(HMODULE library)
 {
-    // GetProcAddress returns a generic function pointer; each slot has the
-    // function's real type.
-    slot = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-    if (slot == nullptr)
-        Fail(std::string("no ") + name);
+    // GetProcAddress returns a generic function pointer; Resolve() gives
+    // each slot the function's real type.
+    return [library](const char* name) { return reinterpret_cast<void*>(GetProcAddress(library, name)); };
 }
 
 // The context functions the floor calls itself.
@@ -94,51 +84,13 @@ struct WglFunctions {
     BOOL(WINAPI* MakeCurrent)(HDC, HGLRC) = nullptr;
 };
 
-// The frame's functions, from the two libraries the program loads.
-GLFunctions LoadGL(HMODULE openGL)
-{
-    GLFunctions gl {};
-    Resolve(openGL, "glClearColor", gl.glClearColor);
-    Resolve(openGL, "glClear", gl.glClear);
-    Resolve(openGL, "glEnable", gl.glEnable);
-    Resolve(openGL, "glMatrixMode", gl.glMatrixMode);
-    Resolve(openGL, "glLoadIdentity", gl.glLoadIdentity);
-    Resolve(openGL, "glTranslatef", gl.glTranslatef);
-    Resolve(openGL, "glRotatef", gl.glRotatef);
-    Resolve(openGL, "glBegin", gl.glBegin);
-    Resolve(openGL, "glEnd", gl.glEnd);
-    Resolve(openGL, "glColor3f", gl.glColor3f);
-    Resolve(openGL, "glVertex3f", gl.glVertex3f);
-    Resolve(openGL, "glViewport", gl.glViewport);
-    Resolve(Open(GLULibraryName), "gluPerspective", gl.gluPerspective);
-    return gl;
-}
-
-WglFunctions LoadWgl(HMODULE openGL)
+WglFunctions LoadWgl(const SymbolLookup& openGL)
 {
     WglFunctions wgl;
     Resolve(openGL, "wglCreateContext", wgl.CreateContext);
     Resolve(openGL, "wglDeleteContext", wgl.DeleteContext);
     Resolve(openGL, "wglMakeCurrent", wgl.MakeCurrent);
     return wgl;
-}
-
-// Floating-point faults give infinities and NaNs, as in the program.
-void MaskFloatExceptions()
-{
-    unsigned short x87ControlWord = 0;
-    __asm__ volatile("fnstcw %0" : "=m"(x87ControlWord));
-    x87ControlWord |= 0x003F;
-    __asm__ volatile("fldcw %0" : : "m"(x87ControlWord));
-    _mm_setcsr(_mm_getcsr() | 0x1F80);
-}
-
-TBounds BoundsOf(TComponentKind kind)
-{
-    const TComponentLayout* component = ComponentOfKind(Unit1Layout, kind);
-    if (component == nullptr)
-        Fail("the form's layout has no such control");
-    return component->Bounds;
 }
 
 // The program's request: double-buffered RGBA on a window, 24 colour bits,
@@ -204,8 +156,8 @@ Floor* TheFloor = nullptr;
 
 Floor::Floor()
     : FOpenGL(Open(OpenGLLibraryName))
-    , FGL(LoadGL(FOpenGL))
-    , FWgl(LoadWgl(FOpenGL))
+    , FGL(LoadFrameFunctions(SymbolsOf(FOpenGL), SymbolsOf(Open(GLULibraryName))))
+    , FWgl(LoadWgl(SymbolsOf(FOpenGL)))
 {
     TheFloor = this;
     RegisterClasses();
