@@ -1,6 +1,7 @@
 // The timer component's rules: when it runs, and when its period restarts.
 
 #include "platform/ttimer.h"
+#include "tests/support/timer_changes.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -30,17 +31,6 @@ struct TimedTimer {
     double Now() const { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
 };
 
-enum class Change {
-    EnableAgain,
-    SameInterval,
-    NewInterval,
-    DisableAndEnable,
-    Disable,
-    ZeroInterval,
-    NegativeInterval,
-    NoHandler,
-};
-
 } // namespace
 
 class TimerTest : public QObject {
@@ -50,55 +40,22 @@ private slots:
     // A change at 150 ms into a 300 ms period: what it does to the next tick.
     void changeAfterStart_data()
     {
-        QTest::addColumn<Change>("change");
-        QTest::addColumn<double>("restartedPeriod"); // 0: keeps its period; -1: never ticks
-
-        QTest::newRow("enabled again") << Change::EnableAgain << 0.0;
-        QTest::newRow("same interval") << Change::SameInterval << 0.0;
-        QTest::newRow("new interval") << Change::NewInterval << 250.0;
-        QTest::newRow("disabled and enabled") << Change::DisableAndEnable << 300.0;
-        QTest::newRow("disabled") << Change::Disable << -1.0;
-        QTest::newRow("zero interval") << Change::ZeroInterval << -1.0;
-        QTest::newRow("negative interval") << Change::NegativeInterval << -1.0;
-        QTest::newRow("handler removed") << Change::NoHandler << -1.0;
+        QTest::addColumn<TimerChange>("change");
+        QTest::addColumn<double>("restartedPeriod");
+        for (const TimerChangeRow& row : TimerChanges)
+            QTest::newRow(row.name) << row.change << row.restartedPeriod;
     }
 
     void changeAfterStart()
     {
-        QFETCH(Change, change);
+        QFETCH(TimerChange, change);
         QFETCH(double, restartedPeriod);
 
         TimedTimer timed;
         QTest::qWait(150);
         const double changedAt = timed.Now();
         QVERIFY2(timed.ticks.isEmpty() && changedAt < 250, "the machine is too busy to time this");
-        switch (change) {
-        case Change::EnableAgain:
-            timed.timer.SetEnabled(true);
-            break;
-        case Change::SameInterval:
-            timed.timer.SetInterval(300);
-            break;
-        case Change::NewInterval:
-            timed.timer.SetInterval(250);
-            break;
-        case Change::DisableAndEnable:
-            timed.timer.SetEnabled(false);
-            timed.timer.SetEnabled(true);
-            break;
-        case Change::Disable:
-            timed.timer.SetEnabled(false);
-            break;
-        case Change::ZeroInterval:
-            timed.timer.SetInterval(0);
-            break;
-        case Change::NegativeInterval:
-            timed.timer.SetInterval(-5);
-            break;
-        case Change::NoHandler:
-            timed.timer.SetOnTimer(nullptr);
-            break;
-        }
+        ApplyTimerChange(timed.timer, change);
 
         if (restartedPeriod < 0) {
             QTest::qWait(800);

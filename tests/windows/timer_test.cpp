@@ -3,6 +3,7 @@
 
 #include "platform/ttimer.h"
 #include "tests/support/check.h"
+#include "tests/support/timer_changes.h"
 #include "tests/windows/events.h"
 
 #include <chrono>
@@ -31,64 +32,15 @@ struct TimedTimer {
     double Now() const { return Win32Events::Now() - start; }
 };
 
-enum class Change {
-    EnableAgain,
-    SameInterval,
-    NewInterval,
-    DisableAndEnable,
-    Disable,
-    ZeroInterval,
-    NoHandler,
-};
-
-struct ChangeRow {
-    const char* name;
-    Change change;
-    double restartedPeriod; // 0: keeps its period; -1: never ticks
-};
-
-constexpr ChangeRow Changes[] = {
-    {"enabled again", Change::EnableAgain, 0.0},
-    {"same interval", Change::SameInterval, 0.0},
-    {"new interval", Change::NewInterval, 250.0},
-    {"disabled and enabled", Change::DisableAndEnable, 300.0},
-    {"disabled", Change::Disable, -1.0},
-    {"zero interval", Change::ZeroInterval, -1.0},
-    {"handler removed", Change::NoHandler, -1.0},
-};
-
 // A change 150 ms into a 300 ms period: what it does to the next tick.
 void ChangeAfterStart()
 {
-    Check::ForEachRow<ChangeRow>(Changes, [](const ChangeRow& row) {
+    Check::ForEachRow<TimerChangeRow>(TimerChanges, [](const TimerChangeRow& row) {
         TimedTimer timed(300);
         Win32Events::ProcessFor(150);
         const double changedAt = timed.Now();
         Check::Require(timed.ticks.empty() && changedAt < 250, "the machine is too busy to time this");
-        switch (row.change) {
-        case Change::EnableAgain:
-            timed.timer.SetEnabled(true);
-            break;
-        case Change::SameInterval:
-            timed.timer.SetInterval(300);
-            break;
-        case Change::NewInterval:
-            timed.timer.SetInterval(250);
-            break;
-        case Change::DisableAndEnable:
-            timed.timer.SetEnabled(false);
-            timed.timer.SetEnabled(true);
-            break;
-        case Change::Disable:
-            timed.timer.SetEnabled(false);
-            break;
-        case Change::ZeroInterval:
-            timed.timer.SetInterval(0);
-            break;
-        case Change::NoHandler:
-            timed.timer.SetOnTimer(nullptr);
-            break;
-        }
+        ApplyTimerChange(timed.timer, row.change);
 
         if (row.restartedPeriod < 0) {
             Win32Events::ProcessFor(800);
