@@ -62,6 +62,10 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
 fi
 echo "Installing:$missing"
-$sudo apt-get update -qq
-# shellcheck disable=SC2086 # the list is meant to split into words
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+# Another package manager at work (an unattended upgrade, say) is waited for
+# rather than failed on.
+lock="-o DPkg::Lock::Timeout=600"
+# shellcheck disable=SC2086 # the option and the list are meant to split into words
+$sudo apt-get $lock update -qq
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $sudo apt-get $lock install -y -qq --no-install-recommends $missing
