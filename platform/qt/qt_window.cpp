@@ -81,7 +81,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        const qreal scale = devicePixelRatioF();
+        const qreal scale = Scale();
         if (FScale != 0 && scale != FScale && size() != FSize
             && SameDeviceSize(size(), scale, FSize, FScale)) {
             // Moved to a screen of another scale, the window kept its size in
@@ -96,6 +96,16 @@ protected:
     }
 
 private:
+    // The device pixels per pixel of the screen the window is on, which its
+    // size is measured in. Moved to a screen of another scale, the window is
+    // resized in the new screen's pixels at once, while its own device pixel
+    // ratio may follow only after the resize, in an event of its own.
+    qreal Scale() const
+    {
+        const QScreen* const shown = screen();
+        return shown != nullptr ? shown->devicePixelRatio() : devicePixelRatioF();
+    }
+
     // Whether two sizes in pixels of two scales are one size in device
     // pixels, give or take the rounding to whole pixels.
     static bool SameDeviceSize(QSize one, qreal oneScale, QSize other, qreal otherScale)
