@@ -1,8 +1,9 @@
 // The real program, started where something it needs is missing: the OpenGL
 // or GLU library, or a display. Each time it must say so in one line on
 // standard error and end with exit status 1, without a window and without
-// aborting.
+// aborting. And the line made from what Qt says, as versions of Qt word it.
 
+#include "platform/qt/qt_startup.h"
 #include "tests/support/process.h"
 
 #include <QDir>
@@ -148,6 +149,8 @@ class StartupFailureTest : public QObject {
 private slots:
     void missingFile_data();
     void missingFile();
+    void loaderReason_data();
+    void loaderReason();
     void noDisplay_data();
     void noDisplay();
     void refusedDisplay_data();
@@ -234,6 +237,44 @@ void StartupFailureTest::missingFile()
     VerifyMatches(outcome.standardError, message);
     QCOMPARE(outcome.exitCode, 1);
     QCOMPARE(outcome.standardOutput, QString());
+}
+
+void StartupFailureTest::loaderReason_data()
+{
+    QTest::addColumn<QString>("told"); // what the loader says after the plugin's path
+    QTest::addColumn<QString>("reason");
+    const QString tooShort = QStringLiteral("/lib/x86_64-linux-gnu/libxcb-icccm.so.4: file too short");
+    const QString version = QStringLiteral(
+        "/lib/x86_64-linux-gnu/libQt6Gui.so.6: version `Qt_6_PRIVATE_API' not found (required by "
+        "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so)");
+    QTest::newRow("in brackets") << QStringLiteral("(%1)").arg(tooShort) << tooShort;
+    QTest::newRow("bare") << tooShort << tooShort;
+    QTest::newRow("with brackets of its own, in brackets") << QStringLiteral("(%1)").arg(version) << version;
+    QTest::newRow("with brackets of its own, bare") << version << version;
+}
+
+// The dynamic loader's reason for refusing a platform plugin, which Qt's
+// library loader gives with brackets round it or without, is passed on
+// whole.
+void StartupFailureTest::loaderReason()
+{
+    QFETCH(QString, told);
+    QFETCH(QString, reason);
+
+    const QString plugin = QStringLiteral("/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so");
+    TQtStartupLog log;
+    log.Messages = {
+        {QtDebugMsg, "qt.core.library",
+            QStringLiteral("\"%1\" cannot load: Cannot load library %1: %2").arg(plugin, told).toStdString()},
+        {QtWarningMsg, "qt.qpa.plugin",
+            R"(Could not load the Qt platform plugin "xcb" in "" even though it was found.)"},
+        {QtFatalMsg, "default",
+            "This application failed to start because no Qt platform plugin could be initialized."}};
+    QCOMPARE(QString::fromStdString(QtStartupFailureLine(log)),
+        QStringLiteral(
+            "The Qt platform plugin \"xcb\" could not be loaded (%1); reinstall libqt6gui6 and the "
+            "libraries it needs")
+            .arg(reason));
 }
 
 void StartupFailureTest::noDisplay_data()

@@ -50,6 +50,41 @@ std::string QuotedName(std::string_view text)
     return std::string(text.substr(open + 1, close - open - 1));
 }
 
+// Whether one pair of brackets holds the whole text: "(a (b))" but not
+// "(a) (b)".
+bool EnclosedInBrackets(std::string_view text)
+{
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')')
+        return false;
+    int depth = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
+        if (depth == 0)
+            return false;
+    }
+    return true;
+}
+
+// The dynamic loader's reason in the library loader's message about a
+// plugin it could not load: "PATH" cannot load: Cannot load library PATH:
+// REASON, where some versions of Qt put the reason in brackets and others
+// do not. The reason may hold brackets and colons of its own.
+std::string LoaderReason(std::string_view text)
+{
+    const std::string_view lead = "Cannot load library ";
+    auto at = text.find(lead);
+    if (at == std::string_view::npos)
+        return {};
+    at += lead.size();
+    if (const std::string path = QuotedName(text); !path.empty() && text.substr(at, path.size()) == path)
+        at += path.size();
+    const auto colon = text.find(": ", at);
+    if (colon == std::string_view::npos)
+        return {};
+    std::string reason = FirstLine(text.substr(colon + 2));
+    return EnclosedInBrackets(reason) ? reason.substr(1, reason.size() - 2) : reason;
+}
+
 // The Debian package that carries a platform plugin of Qt 6.
 const char* PluginPackage(std::string_view plugin)
 {
@@ -94,10 +129,8 @@ Causes Sort(const TQtStartupLog& log)
                 causes.NotLoaded = QuotedName(text);
         } else if (message.Category == "qt.core.library"
             && text.find("/platforms/") != std::string_view::npos) {
-            // "PATH" cannot load: Cannot load library PATH: (REASON)
-            const auto open = text.rfind('(');
-            if (causes.LoadError.empty() && open != std::string_view::npos && text.back() == ')')
-                causes.LoadError = std::string(text.substr(open + 1, text.size() - open - 2));
+            if (causes.LoadError.empty())
+                causes.LoadError = LoaderReason(text);
         } else if (message.Type == QtFatalMsg) {
             causes.Fatal = FirstLine(text);
             const std::string_view listed = "Available platform plugins are: ";
