@@ -26,6 +26,22 @@ int CountFormGrey(const QImage& image)
     return CountShowing(image, grey);
 }
 
+// The arguments of each request a client made of an object of the
+// interface, as the Wayland library tells them under WAYLAND_DEBUG: a line
+// "-> INTERFACE@ID.REQUEST(ARGUMENTS)", the object's number after another
+// sign in some versions ("#"), and more before the arrow in some.
+QStringList Requests(const QString& log, const QString& interface, const QString& request)
+{
+    const QRegularExpression line(
+        QStringLiteral("-> %1[^\\w\\s]\\d+\\.%2\\((.*)\\)$")
+            .arg(QRegularExpression::escape(interface), QRegularExpression::escape(request)),
+        QRegularExpression::MultilineOption);
+    QStringList arguments;
+    for (auto match = line.globalMatch(log); match.hasNext();)
+        arguments << match.next().captured(1);
+    return arguments;
+}
+
 } // namespace
 
 class WaylandTest : public QObject {
@@ -152,15 +168,12 @@ private slots:
             requests += program.readAllStandardError();
             return QString::fromLocal8Bit(requests);
         };
-        const QRegularExpression titled(QStringLiteral("xdg_toplevel@\\d+\\.set_title\\(\"Form1\"\\)"));
-        QTRY_VERIFY_WITH_TIMEOUT(titled.match(requestsSoFar()).hasMatch(), 10000);
+        const auto toplevelRequests = [&](const char* request) {
+            return Requests(requestsSoFar(), QStringLiteral("xdg_toplevel"), QString::fromLatin1(request));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(toplevelRequests("set_title").contains(QStringLiteral("\"Form1\"")), 10000);
         QTest::qWait(300);
-
-        const QRegularExpression appId(QStringLiteral("xdg_toplevel@\\d+\\.set_app_id\\(\"([^\"]*)\"\\)"));
-        QStringList ids;
-        for (auto match = appId.globalMatch(requestsSoFar()); match.hasNext();)
-            ids << match.next().captured(1);
-        QCOMPARE(ids, QStringList {id});
+        QCOMPARE(toplevelRequests("set_app_id"), QStringList {QLatin1Char('"') + id + QLatin1Char('"')});
     }
 
 private:
