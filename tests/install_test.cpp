@@ -397,19 +397,26 @@ void InstallTest::installTree()
     QVERIFY2(keywords.contains(QStringLiteral("OpenGL")), qPrintable(keywords.join(QLatin1Char(';'))));
 
     // The store metadata is valid to the strictest reading, offline (the
-    // screenshot's address has no server yet). The only remark allowed is
-    // that the id's top-level domain is not a public one: the project has
-    // no domain of its own, and the id is in a reserved one nobody owns.
+    // screenshot's address has no server yet). The remarks allowed: that the
+    // id's top-level domain is not a public one (the project has no domain
+    // of its own, and the id is in a reserved one nobody owns); and, from an
+    // AppStream older than the <developer> tag (before 1.0), that it does not
+    // know that tag.
     RequireTool("appstreamcli");
     const QString metainfoPath = prefix.filePath(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(Id));
     const ProcessResult appstream = Command(QStringLiteral("appstreamcli"),
         {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"), metainfoPath});
     QVERIFY2(appstream.ExitedWith(0), qPrintable(appstream.Describe()));
     const QRegularExpression issue(
-        QStringLiteral("^[EWIP]: \\S+ (\\S+)"), QRegularExpression::MultilineOption);
-    for (auto match = issue.globalMatch(appstream.standardOutput); match.hasNext();)
-        QVERIFY2(match.next().captured(1) == QStringLiteral("cid-maybe-not-rdns"),
+        QStringLiteral("^[EWIP]: \\S+ (\\S+)(.*)$"), QRegularExpression::MultilineOption);
+    for (auto match = issue.globalMatch(appstream.standardOutput); match.hasNext();) {
+        const QRegularExpressionMatch remark = match.next();
+        const QString tag = remark.captured(1);
+        QVERIFY2(tag == QStringLiteral("cid-maybe-not-rdns")
+                || (tag == QStringLiteral("unknown-tag")
+                    && remark.captured(2).trimmed() == QStringLiteral("developer")),
             qPrintable(appstream.standardOutput));
+    }
 
     // It names the menu entry it comes with, the project's licence, and the
     // README's picture at its real size.
