@@ -2,6 +2,7 @@
 // images against their source, the installed tree with its menu entry, store
 // metadata and manual page, and the Debian package as lintian judges it.
 
+#include "platform/gl_binding.h"
 #include "tests/support/layout.h"
 #include "tests/support/process.h"
 #include "tests/support/pyramid_model.h"
@@ -207,6 +208,27 @@ Metainfo ReadMetainfo(const QString& path)
     if (xml.hasError())
         info.id = QStringLiteral("(unreadable: %1)").arg(xml.errorString());
     return info;
+}
+
+// The installed packages that hold a file whose path ends in /NAME (which
+// may hold wildcards), as dpkg-query tells them: "PACKAGE[:ARCH][, ...]:
+// PATH", a line for each file.
+QStringList PackagesHolding(const QString& name)
+{
+    const ProcessResult search
+        = Command(QStringLiteral("dpkg-query"), {QStringLiteral("--search"), QStringLiteral("*/") + name});
+    QStringList packages;
+    if (!search.ExitedWith(0))
+        return packages;
+    for (const QString& line : search.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype path = line.indexOf(QStringLiteral(": /"));
+        if (path < 0 || line.startsWith(QLatin1String("diversion by ")))
+            continue;
+        for (const QString& package : line.left(path).split(QStringLiteral(", ")))
+            packages.append(package.section(QLatin1Char(':'), 0, 0));
+    }
+    packages.removeDuplicates();
+    return packages;
 }
 
 // The Debian package cpack makes of the build, and its contents unpacked.
@@ -463,20 +485,33 @@ void InstallTest::debianPackageDependencies()
         }
         QVERIFY2(satisfied, qPrintable(QStringLiteral("nothing installed provides ") + clause.trimmed()));
     }
-    // Found by dpkg-shlibdeps from the executable, and those it cannot see:
-    // the libraries loaded at start-up and Qt's Wayland platform plugin.
-    // Nothing the program does not load.
-    for (const char* name :
-        {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libgl1", "libglu1-mesa", "qt6-wayland"})
-        QVERIFY2(names.contains(QLatin1String(name)), name);
+    // Each library the program needs comes with a package it depends on:
+    // those the executable names (found by dpkg-shlibdeps), and those it
+    // cannot see: the libraries loaded at start-up and Qt's X11 and Wayland
+    // platform plugins. The packages are found by the files they hold, as
+    // their names change from release to release. Nothing the program does
+    // not load.
+    const ProcessResult dynamic = Command(QStringLiteral("objdump"),
+        {QStringLiteral("-p"), package.Unpacked(QStringLiteral("usr/bin/pyramid"))});
+    QVERIFY2(dynamic.ExitedWith(0), qPrintable(dynamic.Describe()));
+    QStringList libraries;
+    const QRegularExpression needed(
+        QStringLiteral("^\\s*NEEDED\\s+(\\S+)$"), QRegularExpression::MultilineOption);
+    for (auto match = needed.globalMatch(dynamic.standardOutput); match.hasNext();)
+        libraries << match.next().captured(1);
+    QVERIFY2(!libraries.isEmpty(), qPrintable(dynamic.standardOutput));
+    libraries << QLatin1String(OpenGLLibraryName) << QLatin1String(GLULibraryName)
+              << QStringLiteral("platforms/libqxcb.so") << QStringLiteral("platforms/libqwayland*.so");
+    for (const QString& library : libraries) {
+        const QStringList holders = PackagesHolding(library);
+        QVERIFY2(std::any_of(holders.begin(), holders.end(),
+                     [&](const QString& holder) { return names.contains(holder); }),
+            qPrintable(QStringLiteral("%1 comes with %2, not a dependency")
+                           .arg(library,
+                               holders.isEmpty() ? QStringLiteral("no installed package")
+                                                 : holders.join(QStringLiteral(" or ")))));
+    }
     QVERIFY(!names.contains(QStringLiteral("qt6-qpa-plugins")));
-    // The toolkit's X11 plugin, which the program loads at start-up, comes
-    // with a package it depends on.
-    const ProcessResult plugin = Command(
-        QStringLiteral("dpkg-query"), {QStringLiteral("--search"), QStringLiteral("*/platforms/libqxcb.so")});
-    QVERIFY2(plugin.ExitedWith(0), qPrintable(plugin.Describe()));
-    QVERIFY2(names.contains(plugin.standardOutput.section(QLatin1Char(':'), 0, 0)),
-        qPrintable(plugin.standardOutput));
 }
 
 void InstallTest::debianPackageFiles()
