@@ -110,8 +110,10 @@ std::optional<Windows> WaitForWindows(const XDisplay& display)
 {
     return WaitFor(
         [&]() -> std::optional<Windows> {
+            // A window's contents can be read once it can be seen (mapped,
+            // with its parents), and only then can it take the focus.
             const std::optional<xcb_window_t> form = display.FindWindowNamed(Designed::Caption());
-            if (!form)
+            if (!form || display.Picture(*form).isNull())
                 return std::nullopt;
             const QRect client = display.Geometry(*form);
             const std::vector<xcb_window_t> pictures = display.WindowsOfSize(Designed::Area().size(), *form);
