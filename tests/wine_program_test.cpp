@@ -3,11 +3,13 @@
 // its window, its picture after a click or a key press, its exit status when
 // closed, and what it says when a library or OpenGL itself is missing.
 //
-// Wine 8 keeps the picture of an OpenGL child window in an off-screen X
-// window of its own and does not composite it onto the top-level window: on
-// the screen the drawing area stays black. The picture is read from that
-// off-screen window (the one window of the drawing area's size outside the
-// form's), which holds what the program presented.
+// Wine keeps the picture of an OpenGL child window in an off-screen X window
+// of its own (the one window of the drawing area's size outside the form's),
+// which holds what the program presented. Wine 10 composites it onto the
+// form, where the user sees it, and there the picture is checked on the
+// screen; Wine 8 does not, and leaves the drawing area black on the screen
+// (with or without a window manager), so the off-screen window is all there
+// is to check. Which of the two a Wine does is read off the screen.
 
 #include "render/pyramid_frame.h"
 #include "tests/support/keys.h"
@@ -23,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -158,9 +161,42 @@ std::optional<int> TickShown(const QImage& picture, int first)
     return std::nullopt;
 }
 
-std::optional<int> WaitForTickShown(const XDisplay& display, xcb_window_t picture, int first)
+using PictureReader = std::function<QImage()>;
+
+std::optional<int> WaitForTickShown(const PictureReader& picture, int first)
 {
-    return WaitFor([&] { return TickShown(display.Picture(picture), first); }, 5000);
+    return WaitFor([&] { return TickShown(picture(), first); }, 5000);
+}
+
+// The drawing area as the screen shows it, at its place in the form, and as
+// its off-screen window holds it.
+QImage AreaOnScreen(const XDisplay& display, const Windows& windows)
+{
+    return display.Grab(
+        QRect(windows.client.topLeft() + Designed::Area().topLeft(), Designed::Area().size()));
+}
+
+QImage AreaOffScreen(const XDisplay& display, const Windows& windows)
+{
+    return display.Picture(windows.picture);
+}
+
+// Where the user sees the drawing area's picture, once the program has
+// presented a frame: on the screen where Wine composites the area onto the
+// form, else only in the off-screen window. Nothing if no frame of the
+// pyramid was presented.
+std::optional<PictureReader> PictureSeen(const XDisplay& display, const Windows& windows)
+{
+    const PictureReader offScreen = [&display, windows] { return AreaOffScreen(display, windows); };
+    const PictureReader onScreen = [&display, windows] { return AreaOnScreen(display, windows); };
+    if (!WaitForTickShown(offScreen, 0))
+        return std::nullopt;
+    const bool composited
+        = WaitFor([&] { return CountShowing(onScreen(), PyramidModel::Background()) > 0; }, 2000);
+    qInfo("The drawing area's picture is read %s.",
+        composited ? "on the screen, where Wine composites it onto the form"
+                   : "from its off-screen window: Wine leaves the area black on the screen");
+    return composited ? onScreen : offScreen;
 }
 
 } // namespace
@@ -201,16 +237,19 @@ private slots:
                 QStringLiteral("client area at %1, %2").arg(windows->client.x()).arg(windows->client.y())));
 
         QTest::qWait(500);
-        QCOMPARE(CountShowing(display.Picture(windows->picture), PyramidModel::Background()), 0);
+        for (const QImage& area : {AreaOffScreen(display, *windows), AreaOnScreen(display, *windows)})
+            QCOMPARE(CountShowing(area, PyramidModel::Background()), 0);
 
         const QPoint button = windows->client.topLeft() + Designed::Button().center();
         QVERIFY(display.Run(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(button.x()),
                 QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")}));
-        const std::optional<int> first = WaitForTickShown(display, windows->picture, 0);
+        const std::optional<PictureReader> seen = PictureSeen(display, *windows);
+        QVERIFY2(seen, "the program presented no frame of the pyramid");
+        const std::optional<int> first = WaitForTickShown(*seen, 0);
         QVERIFY2(first, "the drawing area does not show the pyramid of any of the first ticks");
         QTest::qWait(300);
-        const std::optional<int> later = WaitForTickShown(display, windows->picture, *first + 1);
+        const std::optional<int> later = WaitForTickShown(*seen, *first + 1);
         QVERIFY2(later, qPrintable(QStringLiteral("the pyramid does not turn on from tick %1").arg(*first)));
 
         display.RequestClose(windows->form);
@@ -236,14 +275,17 @@ private slots:
         QVERIFY(display.Run(QStringLiteral("xdotool"),
             {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(windows->form)}));
         QTest::qWait(300);
-        QCOMPARE(CountShowing(display.Picture(windows->picture), PyramidModel::Background()), 0);
+        QCOMPARE(CountShowing(AreaOffScreen(display, *windows), PyramidModel::Background()), 0);
         QVERIFY(display.Run(
             QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key}));
         if (presses) {
-            QVERIFY2(WaitForTickShown(display, windows->picture, 0), "the key did not start the animation");
+            const std::optional<PictureReader> seen = PictureSeen(display, *windows);
+            QVERIFY2(seen, "the key did not start the animation");
+            QVERIFY2(WaitForTickShown(*seen, 0), "the drawing area does not show the pyramid");
         } else {
             QTest::qWait(600);
-            QCOMPARE(CountShowing(display.Picture(windows->picture), PyramidModel::Background()), 0);
+            for (const QImage& area : {AreaOffScreen(display, *windows), AreaOnScreen(display, *windows)})
+                QCOMPARE(CountShowing(area, PyramidModel::Background()), 0);
         }
 
         display.RequestClose(windows->form);
