@@ -6,6 +6,7 @@
 #include "tests/support/private_display.h"
 #include "tests/support/process.h"
 #include "tests/support/pyramid_model.h"
+#include "tests/support/qtry.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -224,7 +225,7 @@ private slots:
                 return frame.topLeft() == available.topLeft();
             return frame.bottomRight() == available.bottomRight();
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(seen), 3000);
+        PYRAMID_QTRY(QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(seen), 3000));
         // And it stays there.
         QTest::qWait(300);
         QVERIFY2(placed(), qPrintable(seen));
@@ -265,24 +266,24 @@ private slots:
         QVERIFY(program.Start(display, runtimeDirectory, scales));
 
         QString fault;
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            (fault = LayoutFault(display, program.window, firstScale)).isEmpty(), qPrintable(fault), 5000);
+        PYRAMID_QTRY(QTRY_VERIFY2_WITH_TIMEOUT(
+            (fault = LayoutFault(display, program.window, firstScale)).isEmpty(), qPrintable(fault), 5000));
         const QRect client = display.Geometry(program.window);
         const QPoint press = client.topLeft() + Scaled(Designed::Button(), firstScale).center();
         QVERIFY(display.Run(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(press.x()),
                 QString::number(press.y()), QStringLiteral("click"), QStringLiteral("1")}));
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            (fault = PictureFault(display, program.window, firstScale)).isEmpty(), qPrintable(fault), 5000);
+        PYRAMID_QTRY(QTRY_VERIFY2_WITH_TIMEOUT(
+            (fault = PictureFault(display, program.window, firstScale)).isEmpty(), qPrintable(fault), 5000));
 
         // Onto the other monitor, as a user drags it.
         QVERIFY(display.Run(QStringLiteral("xdotool"),
             {QStringLiteral("windowmove"), QString::number(program.window), QStringLiteral("2300"),
                 QStringLiteral("200")}));
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            (fault = LayoutFault(display, program.window, secondScale)).isEmpty(), qPrintable(fault), 5000);
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            (fault = PictureFault(display, program.window, secondScale)).isEmpty(), qPrintable(fault), 5000);
+        PYRAMID_QTRY(QTRY_VERIFY2_WITH_TIMEOUT(
+            (fault = LayoutFault(display, program.window, secondScale)).isEmpty(), qPrintable(fault), 5000));
+        PYRAMID_QTRY(QTRY_VERIFY2_WITH_TIMEOUT(
+            (fault = PictureFault(display, program.window, secondScale)).isEmpty(), qPrintable(fault), 5000));
     }
 };
 

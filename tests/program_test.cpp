@@ -6,6 +6,7 @@
 #include "tests/support/picture.h"
 #include "tests/support/process.h"
 #include "tests/support/pyramid_model.h"
+#include "tests/support/qtry.h"
 #include "tests/support/screen.h"
 #include "tests/support/x11.h"
 
@@ -72,7 +73,7 @@ private slots:
         QVERIFY(display.Run(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(button.x()),
                 QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")}));
-        QTRY_VERIFY_WITH_TIMEOUT(Animates(area), 3000);
+        PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(Animates(area), 3000));
         const QImage one = GrabScreen(area);
         QTest::qWait(350);
         const QImage later = GrabScreen(area);
@@ -106,7 +107,7 @@ private slots:
         QVERIFY(display.Run(
             QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key}));
         if (presses) {
-            QTRY_VERIFY_WITH_TIMEOUT(Animates(area), 3000);
+            PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(Animates(area), 3000));
         } else {
             QTest::qWait(600);
             QCOMPARE(CountShowing(GrabScreen(area), PyramidModel::Background()), 0);

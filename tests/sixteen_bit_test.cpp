@@ -5,6 +5,7 @@
 // Run on an X server whose only visuals are 16 bits deep (see CMakeLists.txt).
 
 #include "mainwindow/unit1.h"
+#include "tests/support/qtry.h"
 #include "tests/support/screen.h"
 #include "tests/support/shown_form.h"
 #include "tests/support/widgets.h"
@@ -76,7 +77,7 @@ private slots:
     {
         const QImage before = GrabScreen(WidgetOf(*FForm->OpenGLControl1));
         QTest::mouseClick(&WidgetOf(*FForm->Button1), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(GrabScreen(WidgetOf(*FForm->OpenGLControl1)) != before, 3000);
+        PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(GrabScreen(WidgetOf(*FForm->OpenGLControl1)) != before, 3000));
         QVERIFY(FForm->Timer1->Running());
     }
 };

@@ -1,6 +1,7 @@
 // The timer component's rules: when it runs, and when its period restarts.
 
 #include "platform/ttimer.h"
+#include "tests/support/qtry.h"
 #include "tests/support/timer_changes.h"
 
 #include <QElapsedTimer>
@@ -62,7 +63,7 @@ private slots:
             QVERIFY2(timed.ticks.isEmpty(), "a stopped timer ticked");
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!timed.ticks.isEmpty(), 2000);
+        PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(!timed.ticks.isEmpty(), 2000));
         const double due = restartedPeriod == 0 ? 300.0 : changedAt + restartedPeriod;
         const double first = timed.ticks.first();
         QVERIFY2(
@@ -78,7 +79,7 @@ private slots:
         TimedTimer timed;
         timed.timer.SetInterval(100);
         timed.clock.restart();
-        QTRY_VERIFY_WITH_TIMEOUT(timed.ticks.size() >= 6, 3000);
+        PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(timed.ticks.size() >= 6, 3000));
         // The k-th tick is due k periods after the start; a late one does not
         // move the later ones.
         for (qsizetype i = 0; i < timed.ticks.size(); ++i)

@@ -7,6 +7,7 @@
 #include "tests/support/private_display.h"
 #include "tests/support/process.h"
 #include "tests/support/pyramid_model.h"
+#include "tests/support/qtry.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -115,7 +116,7 @@ private slots:
         const auto grab = [&] { return display.Grab(display.Geometry(outputWindow)); };
         // The window is up once its grey shows; nothing is drawn yet (a few
         // pixels of the light green are the icon's, in the title bar).
-        QTRY_VERIFY_WITH_TIMEOUT(CountFormGrey(grab()) > 100000, 10000);
+        PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(CountFormGrey(grab()) > 100000, 10000));
         QTest::qWait(300);
         QVERIFY(CountShowing(grab(), PyramidModel::Background()) < 1000);
 
@@ -125,7 +126,8 @@ private slots:
         QElapsedTimer clock;
         QVERIFY(display.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")}));
         clock.start();
-        QTRY_VERIFY_WITH_TIMEOUT(CountShowing(grab(), PyramidModel::Background()) > 100000, 5000);
+        PYRAMID_QTRY(
+            QTRY_VERIFY_WITH_TIMEOUT(CountShowing(grab(), PyramidModel::Background()) > 100000, 5000));
         const qint64 firstShown = clock.elapsed();
         qInfo("the first frame showed %lld ms after the key was sent", firstShown);
         // One period to the first tick, then the frame; the rest is the
@@ -171,7 +173,8 @@ private slots:
         const auto toplevelRequests = [&](const char* request) {
             return Requests(requestsSoFar(), QStringLiteral("xdg_toplevel"), QString::fromLatin1(request));
         };
-        QTRY_VERIFY_WITH_TIMEOUT(toplevelRequests("set_title").contains(QStringLiteral("\"Form1\"")), 10000);
+        PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(
+            toplevelRequests("set_title").contains(QStringLiteral("\"Form1\"")), 10000));
         QTest::qWait(300);
         QCOMPARE(toplevelRequests("set_app_id"), QStringList {QLatin1Char('"') + id + QLatin1Char('"')});
     }

@@ -10,6 +10,7 @@
 #include "tests/support/layout.h"
 #include "tests/support/picture.h"
 #include "tests/support/pyramid_model.h"
+#include "tests/support/qtry.h"
 #include "tests/support/recording_gl.h"
 #include "tests/support/screen.h"
 #include "tests/support/shown_form.h"
@@ -99,7 +100,7 @@ QStringList RecordedCallsOf(const char* name)
 void Resize(TForm1& form, QSize size)
 {
     WidgetOf(form).resize(size);
-    QTRY_COMPARE(WidgetOf(form).size(), size);
+    PYRAMID_QTRY(QTRY_COMPARE(WidgetOf(form).size(), size));
 }
 
 } // namespace
@@ -257,13 +258,13 @@ private slots:
     void hiddenArea()
     {
         WidgetOf(*FForm).hide();
-        QTRY_VERIFY(!AreaOf(*FForm->OpenGLControl1).Surface()->isExposed());
+        PYRAMID_QTRY(QTRY_VERIFY(!AreaOf(*FForm->OpenGLControl1).Surface()->isExposed()));
         FForm->Timer1Timer(FForm->Timer1);
         QTest::qWait(100);
 
         FForm->Show();
         QVERIFY(QTest::qWaitForWindowExposed(&WidgetOf(*FForm)));
-        QTRY_VERIFY(AreaOf(*FForm->OpenGLControl1).Surface()->isExposed());
+        PYRAMID_QTRY(QTRY_VERIFY(AreaOf(*FForm->OpenGLControl1).Surface()->isExposed()));
         const QStringList differences = TickAndCompare(*FForm, 0.0f, 0.0f, 0.0f);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
@@ -277,10 +278,10 @@ private slots:
         auto restore = qScopeGuard([real] { GL = real; });
         RecordingGL::Calls().clear();
         WidgetOf(*FForm).hide();
-        QTRY_VERIFY(!AreaOf(*FForm->OpenGLControl1).Surface()->isExposed());
+        PYRAMID_QTRY(QTRY_VERIFY(!AreaOf(*FForm->OpenGLControl1).Surface()->isExposed()));
         FForm->Show();
         QVERIFY(QTest::qWaitForWindowExposed(&WidgetOf(*FForm)));
-        QTRY_VERIFY(AreaOf(*FForm->OpenGLControl1).Surface()->isExposed());
+        PYRAMID_QTRY(QTRY_VERIFY(AreaOf(*FForm->OpenGLControl1).Surface()->isExposed()));
         for (int tick = 0; tick < 3; ++tick)
             FForm->Timer1Timer(FForm->Timer1);
         QCOMPARE(RecordedCallsOf("glViewport"), QStringList());
@@ -304,7 +305,7 @@ private slots:
         QTest::mouseClick(&WidgetOf(*form.Button1), Qt::LeftButton);
         const double pressed = Milliseconds(clock);
         QVERIFY(form.Timer1->Enabled());
-        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 5, 3000);
+        PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 5, 3000));
         QVERIFY2(ticks.first() - pressed >= Period - 1.0 && ticks.first() - pressed < 2 * Period,
             qPrintable(QStringLiteral("first tick %1 ms after the press").arg(ticks.first() - pressed)));
         QVERIFY(form.Angle != angleBefore);
@@ -319,7 +320,7 @@ private slots:
             QTest::qWait(1);
         QTest::mouseClick(&WidgetOf(*form.Button1), Qt::LeftButton);
         const qsizetype before = ticks.size();
-        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= before + 7, 3000);
+        PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= before + 7, 3000));
 
         // The ticks after the press stay on the old grid, a few of them late
         // (which the median passes over).
