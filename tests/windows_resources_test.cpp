@@ -53,7 +53,7 @@ public:
     }
     Id ReadId()
     {
-        if (Has(2) && qFromLittleEndian<quint16>(FBytes.constData() + FAt) == 0xFFFF) {
+        if (Has(2) && Peek<quint16>() == 0xFFFF) {
             Word();
             return {Word(), {}};
         }
@@ -77,9 +77,21 @@ private:
             FAt = FBytes.size() + 1;
             return 0;
         }
-        const T value = qFromLittleEndian<T>(FBytes.constData() + FAt);
+        const T value = Peek<T>();
         FAt += qsizetype(sizeof(T));
         return value;
+    }
+
+    // The little-endian number at the reader's place, which must hold it.
+    template <typename T> T Peek() const
+    {
+        // GCC 14 cannot tell from the array's size that it has bytes, and
+        // warns that they could lie past the one byte Qt's arrays of none
+        // point at.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_GCC("-Warray-bounds")
+        return qFromLittleEndian<T>(FBytes.constData() + FAt);
+        QT_WARNING_POP
     }
 
     QByteArray FBytes;
