@@ -2,10 +2,11 @@
 # Installs what building and running pyramid needs on Debian or Ubuntu,
 # skipping what is already there; with --test, also what its test suite
 # needs; with --windows, only what cross-building the Windows executable
-# needs; and any further packages named as arguments. Uses sudo when not run
-# as root.
+# needs; with --release, only what testing on another Debian release needs;
+# and any further packages named as arguments. Uses sudo when not run as
+# root.
 #
-#   scripts/setup.sh [--test | --windows] [PACKAGE...]
+#   scripts/setup.sh [--test | --windows | --release] [PACKAGE...]
 set -eu
 
 # The compiler and build tools, Qt's development files and its Wayland
@@ -36,6 +37,12 @@ windows_packages="
   cmake make g++-mingw-w64-x86-64
 "
 
+# Testing on another Debian release (scripts/test-release.sh): the tools
+# that make its minimal root and clone the project into it.
+release_packages="
+  debootstrap git
+"
+
 case "${1:-}" in
     --test)
         shift
@@ -44,6 +51,10 @@ case "${1:-}" in
     --windows)
         shift
         packages=$windows_packages
+        ;;
+    --release)
+        shift
+        packages=$release_packages
         ;;
 esac
 
