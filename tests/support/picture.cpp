@@ -11,8 +11,12 @@ QStringList PictureDifferences(
     return PictureDifferences(GrabScreen(area), faces, tolerance);
 }
 
-QStringList PictureDifferences(
-    const QImage& picture, const std::vector<PyramidModel::ProjectedFace>& faces, double tolerance)
+namespace {
+
+// The first few (up to enough) points of picture that do not show what the
+// model's faces put there; once enough are found the rest are not looked at.
+QStringList Differences(const QImage& picture, const std::vector<PyramidModel::ProjectedFace>& faces,
+    double tolerance, qsizetype enough)
 {
     QStringList differences;
     int checked = 0;
@@ -23,19 +27,35 @@ QStringList PictureDifferences(
                 continue;
             ++checked;
             const QColor actual = picture.pixelColor(x, y);
-            if (!expected->ShownBy(actual, tolerance) && differences.size() < 5)
-                differences << QStringLiteral("at (%1, %2): (%3, %4, %5), expected %6")
-                                   .arg(x)
-                                   .arg(y)
-                                   .arg(actual.red())
-                                   .arg(actual.green())
-                                   .arg(actual.blue())
-                                   .arg(expected->Describe());
+            if (expected->ShownBy(actual, tolerance))
+                continue;
+            differences << QStringLiteral("at (%1, %2): (%3, %4, %5), expected %6")
+                               .arg(x)
+                               .arg(y)
+                               .arg(actual.red())
+                               .arg(actual.green())
+                               .arg(actual.blue())
+                               .arg(expected->Describe());
+            if (differences.size() == enough)
+                return differences;
         }
     }
     if (checked < 1000)
         differences << QStringLiteral("only %1 points could be checked").arg(checked);
     return differences;
+}
+
+} // namespace
+
+QStringList PictureDifferences(
+    const QImage& picture, const std::vector<PyramidModel::ProjectedFace>& faces, double tolerance)
+{
+    return Differences(picture, faces, tolerance, 5);
+}
+
+bool PictureShows(const QImage& picture, const std::vector<PyramidModel::ProjectedFace>& faces)
+{
+    return Differences(picture, faces, 0.0, 1).isEmpty();
 }
 
 QStringList WaitForPicture(

@@ -16,6 +16,10 @@ class QWidget;
 QStringList PictureDifferences(
     const QImage& picture, const std::vector<PyramidModel::ProjectedFace>& faces, double tolerance = 0.0);
 
+// Whether picture shows the faces, as PictureDifferences() finds none; it
+// stops looking at the first difference.
+bool PictureShows(const QImage& picture, const std::vector<PyramidModel::ProjectedFace>& faces);
+
 // The same for what the screen shows over area.
 QStringList PictureDifferences(
     const QWidget& area, const std::vector<PyramidModel::ProjectedFace>& faces, double tolerance = 0.0);
