@@ -7,7 +7,8 @@ namespace {
 constexpr const wchar_t* AreaClassName = L"PyramidGLArea";
 
 // The context functions of opengl32.dll, which the program loads itself
-// rather than importing them.
+// rather than importing them: resolved once, from the one opengl32.dll the
+// OpenGL binding loaded from the system folder.
 struct TWgl {
     HGLRC(WINAPI* CreateContext)(HDC) = nullptr;
     BOOL(WINAPI* DeleteContext)(HGLRC) = nullptr;
@@ -21,11 +22,18 @@ struct TWgl {
     }
 };
 
-template <typename Function> void Resolve(HMODULE library, const char* name, Function& slot)
+const TWgl& Wgl()
 {
-    // GetProcAddress returns a generic function pointer; each slot has the
-    // function's real type.
-    slot = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+    static const TWgl wgl = [] {
+        auto* const openGL = Win32::SystemLibrary(L"opengl32.dll");
+        TWgl functions;
+        Win32::Resolve(openGL, "wglCreateContext", functions.CreateContext);
+        Win32::Resolve(openGL, "wglDeleteContext", functions.DeleteContext);
+        Win32::Resolve(openGL, "wglMakeCurrent", functions.MakeCurrent);
+        Win32::Resolve(openGL, "wglGetCurrentContext", functions.GetCurrentContext);
+        return functions;
+    }();
+    return wgl;
 }
 
 PIXELFORMATDESCRIPTOR ToWin32(const TPixelFormat& format)
@@ -98,16 +106,14 @@ public:
     ~Win32GLArea() override
     {
         if (FContext != nullptr) {
-            if (FWgl.GetCurrentContext() == FContext)
-                FWgl.MakeCurrent(nullptr, nullptr);
-            FWgl.DeleteContext(FContext);
+            if (Wgl().GetCurrentContext() == FContext)
+                Wgl().MakeCurrent(nullptr, nullptr);
+            Wgl().DeleteContext(FContext);
         }
         if (FHandle != nullptr) {
             SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
             DestroyWindow(FHandle);
         }
-        if (FOpenGL != nullptr)
-            FreeLibrary(FOpenGL);
     }
 
     std::optional<TContextStep> CreateContext(const TPixelFormat& requested) override
@@ -127,22 +133,15 @@ public:
         if (SetPixelFormat(FDC, index, &offered) == FALSE)
             return TContextStep::SetPixelFormat;
 
-        FOpenGL = LoadLibraryW(L"opengl32.dll");
-        if (FOpenGL == nullptr)
+        if (!Wgl().Complete())
             return TContextStep::CreateContext;
-        Resolve(FOpenGL, "wglCreateContext", FWgl.CreateContext);
-        Resolve(FOpenGL, "wglDeleteContext", FWgl.DeleteContext);
-        Resolve(FOpenGL, "wglMakeCurrent", FWgl.MakeCurrent);
-        Resolve(FOpenGL, "wglGetCurrentContext", FWgl.GetCurrentContext);
-        if (!FWgl.Complete())
-            return TContextStep::CreateContext;
-        FContext = FWgl.CreateContext(FDC);
+        FContext = Wgl().CreateContext(FDC);
         if (FContext == nullptr)
             return TContextStep::CreateContext;
         return std::nullopt;
     }
 
-    bool MakeCurrent() override { return FContext != nullptr && FWgl.MakeCurrent(FDC, FContext) != FALSE; }
+    bool MakeCurrent() override { return FContext != nullptr && Wgl().MakeCurrent(FDC, FContext) != FALSE; }
 
     Native::TSize DeviceSize() const override
     {
@@ -188,8 +187,6 @@ private:
 
     HWND FHandle = nullptr;
     HDC FDC = nullptr;
-    HMODULE FOpenGL = nullptr;
-    TWgl FWgl;
     HGLRC FContext = nullptr;
     std::function<void()> FPaint;
 };

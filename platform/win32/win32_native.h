@@ -24,6 +24,24 @@ namespace Win32 {
 std::wstring Wide(std::string_view utf8);
 std::string Utf8(std::wstring_view utf16);
 
+// A library that comes with Windows (opengl32.dll, glu32.dll, ...), loaded
+// from the system folder alone: never from the program's own folder, the
+// current folder or the PATH, where a file of the same name may have been
+// planted. Loaded once and kept until the process ends; null when it cannot
+// be loaded.
+HMODULE SystemLibrary(const wchar_t* name);
+
+// Stores the function name that module exports in slot; null when module
+// is null or lacks it.
+template <typename Function> void Resolve(HMODULE module, const char* name, Function& slot)
+{
+    // GetProcAddress returns a generic function pointer; the slot has the
+    // function's real type.
+    slot = module == nullptr
+        ? nullptr
+        : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 // The icon MAINICON at the system's large and small icon sizes, loaded once
 // by the application object; null before that.
 struct TIcons {

@@ -32,14 +32,14 @@ class TimerResolution {
 public:
     static void Acquire()
     {
-        if (Users()++ == 0)
-            timeBeginPeriod(1);
+        if (Users()++ == 0 && Winmm().BeginPeriod != nullptr)
+            Winmm().BeginPeriod(1);
     }
 
     static void Release()
     {
-        if (--Users() == 0)
-            timeEndPeriod(1);
+        if (--Users() == 0 && Winmm().EndPeriod != nullptr)
+            Winmm().EndPeriod(1);
     }
 
 private:
@@ -47,6 +47,25 @@ private:
     {
         static int users = 0;
         return users;
+    }
+
+    // winmm.dll is none of Windows' known DLLs: imported, it would be looked
+    // for beside the program first. It is loaded from the system folder.
+    struct TWinmm {
+        MMRESULT(WINAPI* BeginPeriod)(UINT) = nullptr;
+        MMRESULT(WINAPI* EndPeriod)(UINT) = nullptr;
+    };
+
+    static const TWinmm& Winmm()
+    {
+        static const TWinmm winmm = [] {
+            auto* const library = Win32::SystemLibrary(L"winmm.dll");
+            TWinmm functions;
+            Win32::Resolve(library, "timeBeginPeriod", functions.BeginPeriod);
+            Win32::Resolve(library, "timeEndPeriod", functions.EndPeriod);
+            return functions;
+        }();
+        return winmm;
     }
 };
 

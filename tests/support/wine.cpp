@@ -1,0 +1,111 @@
+#include "tests/support/wine.h"
+
+#include "render/pyramid_frame.h"
+#include "tests/support/layout.h"
+#include "tests/support/picture.h"
+#include "tests/support/pyramid_model.h"
+
+namespace {
+
+// The pose of each tick at speed 1, from the first on.
+struct Pose {
+    float angle;
+    float axisX;
+    float axisY;
+};
+
+const std::vector<Pose>& Poses()
+{
+    static const std::vector<Pose> poses = [] {
+        std::vector<Pose> all {{0.0f, 0.0f, 0.0f}};
+        while (all.size() < 600) {
+            Pose next = all.back();
+            AdvancePose(next.angle, next.axisX, next.axisY, 1.0);
+            all.push_back(next);
+        }
+        return all;
+    }();
+    return poses;
+}
+
+} // namespace
+
+QProcessEnvironment Wine::Environment(const QString& prefix, const QString& display)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WINEPREFIX"), prefix);
+    environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    environment.remove(QStringLiteral("WINEDLLOVERRIDES"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    return environment;
+}
+
+void Wine::EndSession(const QString& prefix)
+{
+    RunOptions options;
+    options.environment = Environment(prefix);
+    options.timeout = 30000;
+    for (const char* option : {"-k", "-w"})
+        RunProcess(QStringLiteral(PYRAMID_WINESERVER), {QString::fromLatin1(option)}, options);
+}
+
+Wine::Program::Program(const QString& executable, const QStringList& arguments,
+    const QProcessEnvironment& environment, const QString& workingDirectory)
+{
+    FProcess.setProcessEnvironment(environment);
+    if (!workingDirectory.isEmpty())
+        FProcess.setWorkingDirectory(workingDirectory);
+    FProcess.start(QStringLiteral(PYRAMID_WINE), QStringList {executable} + arguments);
+}
+
+ProcessResult Wine::Program::Result(int milliseconds)
+{
+    ProcessResult result = FProcess.Result(milliseconds);
+    for (QString* text : {&result.standardOutput, &result.standardError})
+        text->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return result;
+}
+
+std::optional<Wine::Form> Wine::WaitForForm(const XDisplay& display, const QString& caption, int milliseconds)
+{
+    return WaitFor(
+        [&]() -> std::optional<Form> {
+            const std::optional<xcb_window_t> window = display.FindWindowNamed(caption);
+            // Its contents can be read once it can be seen.
+            if (!window || display.Picture(*window).isNull())
+                return std::nullopt;
+            return Form {*window, display.Geometry(*window)};
+        },
+        milliseconds);
+}
+
+std::vector<QImage> Wine::AreaPictures(const XDisplay& display, const Form& form, const QRect& area)
+{
+    std::vector<QImage> pictures;
+    for (const xcb_window_t window : display.WindowsOfSize(area.size(), form.window))
+        pictures.push_back(display.Picture(window));
+    pictures.push_back(display.Grab(area.translated(form.client.topLeft())));
+    return pictures;
+}
+
+std::optional<int> Wine::WaitForTickShown(
+    const XDisplay& display, const Form& form, const QRect& area, int first, int milliseconds)
+{
+    const double aspect = PyramidModel::AspectOf(Designed::ClientSize());
+    return WaitFor(
+        [&]() -> std::optional<int> {
+            const std::vector<QImage> pictures = AreaPictures(display, form, area);
+            for (int tick = first; tick < static_cast<int>(Poses().size()); ++tick) {
+                const Pose& pose = Poses()[static_cast<std::size_t>(tick)];
+                const auto faces
+                    = PyramidModel::Project(pose.angle, pose.axisX, pose.axisY, aspect, area.size());
+                for (const QImage& picture : pictures)
+                    if (!picture.isNull() && PictureShows(picture, faces))
+                        return tick;
+            }
+            return std::nullopt;
+        },
+        milliseconds);
+}
