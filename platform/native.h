@@ -13,9 +13,23 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace Native {
+
+// What a back-end throws when the window system will not make what it is
+// asked for (a window, a control, a timer). Its text is the system's own
+// reason, empty where the system gave none; the component that asked raises
+// the error the user sees, which names what it asked for.
+class ERefused : public std::runtime_error {
+public:
+    explicit ERefused(const std::string& reason)
+        : std::runtime_error(reason)
+    {
+    }
+    std::string Reason() const { return what(); }
+};
 
 struct TSize {
     int Width = 0;
@@ -90,12 +104,15 @@ class SystemTimer {
 public:
     virtual ~SystemTimer() = default;
     // Starts ticking every milliseconds from now, replacing any running
-    // period; false when the system has no timer to give.
-    virtual bool Start(int milliseconds) = 0;
+    // period; throws ERefused when the system has no timer to give.
+    virtual void Start(int milliseconds) = 0;
     virtual void Stop() = 0;
 };
 
-std::unique_ptr<SystemTimer> CreateSystemTimer(std::function<void()> tick);
+// tick is called on every tick; lost, with the system's reason, if the
+// system takes back a running timer, which then ticks no more.
+std::unique_ptr<SystemTimer> CreateSystemTimer(
+    std::function<void()> tick, std::function<void(const std::string& reason)> lost);
 
 // The connection to the window system and its event loop.
 class Application {

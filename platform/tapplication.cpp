@@ -61,9 +61,16 @@ void TApplication::HandleException(const std::exception& error)
     if (FShowingException)
         return;
     FShowingException = true;
+    // The advice and the system's reason, each on a line of its own, then
+    // what the buttons do.
     std::string details;
-    if (const auto* advised = dynamic_cast<const EAdvisedError*>(&error))
-        details = advised->Advice() + "\n\n";
+    if (const auto* advised = dynamic_cast<const EAdvisedError*>(&error)) {
+        for (const std::string& line : {advised->Advice(), advised->Reason()})
+            if (!line.empty())
+                details += (details.empty() ? "" : "\n") + line;
+        if (!details.empty())
+            details += "\n\n";
+    }
     details += "Press OK to ignore the error and go on, or Cancel to end the program.";
     const bool goOn
         = FHandle->ShowError(FMainForm != nullptr ? FMainForm->Handle() : nullptr, error.what(), details);

@@ -17,9 +17,10 @@ TComponent::TComponent(std::string_view name)
 {
 }
 
-EAdvisedError::EAdvisedError(const std::string& text, std::string advice)
+EAdvisedError::EAdvisedError(const std::string& text, std::string advice, std::string reason)
     : std::runtime_error(text)
     , FAdvice(std::move(advice))
+    , FReason(std::move(reason))
 {
 }
 

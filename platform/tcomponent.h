@@ -36,15 +36,19 @@ private:
     bool FLoading = false;
 };
 
-// An error that knows what the user can do about it. Its text is what went
-// wrong; the error dialog shows the advice beneath it.
+// An error that can say more than what went wrong: what the user can do
+// about it, and the system's own reason for it where the system gave one.
+// Its text is what went wrong; the error dialog shows the advice and the
+// reason beneath it. Either may be empty.
 class EAdvisedError : public std::runtime_error {
 public:
-    EAdvisedError(const std::string& text, std::string advice);
+    EAdvisedError(const std::string& text, std::string advice, std::string reason = {});
     const std::string& Advice() const { return FAdvice; }
+    const std::string& Reason() const { return FReason; }
 
 private:
     std::string FAdvice;
+    std::string FReason;
 };
 
 // Where errors thrown by event handlers are reported. The application object

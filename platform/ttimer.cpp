@@ -2,12 +2,22 @@
 
 #include "platform/native.h"
 
-#include <stdexcept>
+#include <string>
 #include <utility>
+
+namespace {
+
+EAdvisedError NoTimersAvailable(std::string reason)
+{
+    return {"No timers available", {}, std::move(reason)};
+}
+
+} // namespace
 
 TTimer::TTimer(std::string_view name)
     : TComponent(name)
-    , FSystemTimer(Native::CreateSystemTimer([this] { Tick(); }))
+    , FSystemTimer(
+          Native::CreateSystemTimer([this] { Tick(); }, [this](const std::string& reason) { Lost(reason); }))
 {
 }
 
@@ -47,9 +57,20 @@ void TTimer::UpdateTimer()
     FRunning = false;
     if (!FEnabled || FInterval <= 0 || !FOnTimer || Loading())
         return;
-    if (!FSystemTimer->Start(FInterval))
-        throw std::runtime_error("No timers available");
+    try {
+        FSystemTimer->Start(FInterval);
+    } catch (const Native::ERefused& refused) {
+        throw NoTimersAvailable(refused.Reason());
+    }
     FRunning = true;
+}
+
+void TTimer::Lost(const std::string& reason)
+{
+    // As when the system gives no timer, the timer counts as on without
+    // running; the error goes where a tick's errors go.
+    FRunning = false;
+    DispatchEvent([&reason](TObject*) { throw NoTimersAvailable(reason); }, this);
 }
 
 void TTimer::Tick()

@@ -3,6 +3,7 @@
 #include "platform/tcomponent.h"
 
 #include <memory>
+#include <string>
 
 namespace Native {
 class SystemTimer;
@@ -38,9 +39,13 @@ public:
     bool Running() const { return FRunning; }
 
 private:
-    // Throws std::runtime_error("No timers available") when the system gives
-    // no timer; the timer then stays enabled without running.
+    // Throws EAdvisedError("No timers available"), with the system's reason,
+    // when the system gives no timer; the timer then stays enabled without
+    // running.
     void UpdateTimer();
+    // The system took back the running timer: reports "No timers available"
+    // as a tick's errors are reported, and stays enabled without running.
+    void Lost(const std::string& reason);
     void Tick();
 
     bool FEnabled = true;

@@ -17,14 +17,16 @@ public:
 
     ~QtSystemTimer() override { Stop(); }
 
-    bool Start(int milliseconds) override
+    void Start(int milliseconds) override
     {
         Stop();
-        // Without an event dispatcher in its thread nothing could deliver ticks.
+        // Without an event dispatcher in its thread nothing could deliver
+        // ticks. Qt gives no reason of its own.
         if (QAbstractEventDispatcher::instance(thread()) == nullptr)
-            return false;
+            throw Native::ERefused({});
         FTimerId = startTimer(milliseconds, Qt::PreciseTimer);
-        return FTimerId != 0;
+        if (FTimerId == 0)
+            throw Native::ERefused({});
     }
 
     void Stop() override
@@ -49,7 +51,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Native::SystemTimer> Native::CreateSystemTimer(std::function<void()> tick)
+// A Qt timer, once started, is never taken back: lost is never called.
+std::unique_ptr<Native::SystemTimer> Native::CreateSystemTimer(
+    std::function<void()> tick, std::function<void(const std::string&)> /*lost*/)
 {
     return std::make_unique<QtSystemTimer>(std::move(tick));
 }

@@ -24,6 +24,11 @@ namespace Win32 {
 std::wstring Wide(std::string_view utf8);
 std::string Utf8(std::wstring_view utf16);
 
+// Windows' own account of the error code (GetLastError()'s), for the
+// details of an error dialog: "Windows error 8: Not enough memory ...".
+// Empty for ERROR_SUCCESS, where Windows gave no reason.
+std::string SystemReason(DWORD error);
+
 // A library that comes with Windows (opengl32.dll, glu32.dll, ...), loaded
 // from the system folder alone: never from the program's own folder, the
 // current folder or the PATH, where a file of the same name may have been

@@ -1,15 +1,26 @@
+#include "platform/tick_grid.h"
 #include "platform/win32/win32_native.h"
 
 #include <mmsystem.h>
 
-#include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr const wchar_t* TimerClassName = L"PyramidTimer";
 constexpr UINT_PTR TimerId = 1;
+
+// What Windows' documentation says of its timers. SetTimer raises a shorter
+// wait to USER_TIMER_MINIMUM, 10 ms (SetTimer). The system's clock ticks
+// every 15.625 ms unless a program asks for a finer resolution with
+// timeBeginPeriod, and a window timer fires on a tick of that clock
+// ("Timers, Timer Resolution, and Development of Efficient Code").
+constexpr int UserTimerMinimum = 10;
+constexpr double DefaultClockInterval = 15.625;
+// The resolution the program asks for while a timer runs, in milliseconds.
+constexpr UINT FineResolution = 1;
 
 // Milliseconds on the performance counter.
 double Now()
@@ -24,22 +35,27 @@ double Now()
     return static_cast<double>(count.QuadPart) / frequency;
 }
 
-// The system's timer interrupt normally comes every 15.6 ms, and a window
-// timer is rounded up to it: 100 ms would tick every 109. While any timer
-// runs the program asks for 1 ms resolution, and gives it back once none
-// does.
+// At the default resolution a 100 ms window timer would tick every 109 ms.
+// While any timer runs the program asks for 1 ms, and gives it back once
+// none does.
 class TimerResolution {
 public:
-    static void Acquire()
+    // Returns the granularity of window timers from now on: how early, in
+    // milliseconds, one may fire.
+    static double Acquire()
     {
-        if (Users()++ == 0 && Winmm().BeginPeriod != nullptr)
-            Winmm().BeginPeriod(1);
+        if (Users()++ == 0)
+            Granted()
+                = Winmm().BeginPeriod != nullptr && Winmm().BeginPeriod(FineResolution) == TIMERR_NOERROR;
+        return Granted() ? FineResolution : DefaultClockInterval;
     }
 
     static void Release()
     {
-        if (--Users() == 0 && Winmm().EndPeriod != nullptr)
-            Winmm().EndPeriod(1);
+        if (--Users() == 0 && Granted()) {
+            Winmm().EndPeriod(FineResolution);
+            Granted() = false;
+        }
     }
 
 private:
@@ -47,6 +63,12 @@ private:
     {
         static int users = 0;
         return users;
+    }
+
+    static bool& Granted()
+    {
+        static bool granted = false;
+        return granted;
     }
 
     // winmm.dll is none of Windows' known DLLs: imported, it would be looked
@@ -69,29 +91,35 @@ private:
     }
 };
 
-// A window timer on a message-only window of its own. Every tick re-arms it
-// for the next slot on the grid laid from the start, so lateness is not
-// carried into the next period. A slot that passes while the tick's handler
-// still runs is skipped, not made up; a tick held up by anything else comes
-// late, once, however many slots it missed.
+// Arms window's timer for wait milliseconds, replacing the one running.
+// Windows 8 and later may let a timer fire late so as to fire it with
+// others (coalescing); SetCoalescableTimer, looked up at run time, asks it
+// never to (TIMERV_NO_COALESCING, 0xFFFFFFFF). Zero when Windows gives no
+// timer.
+UINT_PTR ArmWindowTimer(HWND window, int wait)
+{
+    using SetCoalescable = UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC, ULONG);
+    constexpr ULONG NoCoalescing = 0xFFFFFFFF;
+    static const SetCoalescable setCoalescable = [] {
+        SetCoalescable function = nullptr;
+        Win32::Resolve(GetModuleHandleW(L"user32.dll"), "SetCoalescableTimer", function);
+        return function;
+    }();
+    const auto elapse = static_cast<UINT>(wait);
+    if (setCoalescable != nullptr)
+        return setCoalescable(window, TimerId, elapse, nullptr, NoCoalescing);
+    return SetTimer(window, TimerId, elapse, nullptr);
+}
+
+// A window timer on a message-only window of its own, armed for one slot of
+// its grid at a time (TTickGrid): a firing close enough to its slot is a
+// tick, ticks stay on the grid laid from the start, and none is made up.
 class Win32SystemTimer final : public Native::SystemTimer {
 public:
-    explicit Win32SystemTimer(std::function<void()> tick)
+    Win32SystemTimer(std::function<void()> tick, std::function<void(const std::string&)> lost)
         : FTick(std::move(tick))
+        , FLost(std::move(lost))
     {
-        static const ATOM timerClass = [] {
-            WNDCLASSEXW windowClass {};
-            windowClass.cbSize = sizeof windowClass;
-            windowClass.lpfnWndProc = WindowProcedure;
-            windowClass.hInstance = GetModuleHandleW(nullptr);
-            windowClass.lpszClassName = TimerClassName;
-            return RegisterClassExW(&windowClass);
-        }();
-        static_cast<void>(timerClass);
-        FWindow = CreateWindowExW(
-            0, TimerClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
-        if (FWindow != nullptr)
-            SetWindowLongPtrW(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
 
     ~Win32SystemTimer() override
@@ -104,101 +132,97 @@ public:
     Win32SystemTimer(const Win32SystemTimer&) = delete;
     Win32SystemTimer& operator=(const Win32SystemTimer&) = delete;
 
-    bool Start(int milliseconds) override
+    void Start(int milliseconds) override
     {
         Stop();
-        if (FWindow == nullptr || milliseconds <= 0)
-            return false;
-        TimerResolution::Acquire();
-        if (SetTimer(FWindow, TimerId, static_cast<UINT>(milliseconds), nullptr) == 0) {
+        if (milliseconds <= 0)
+            throw Native::ERefused({});
+        if (FWindow == nullptr)
+            CreateTimerWindow();
+        FGrid = TTickGrid({TimerResolution::Acquire(), UserTimerMinimum});
+        if (ArmWindowTimer(FWindow, FGrid.Start(Now(), milliseconds)) == 0) {
+            const std::string reason = Win32::SystemReason(GetLastError());
+            FGrid.Stop();
             TimerResolution::Release();
-            return false;
+            throw Native::ERefused(reason);
         }
-        FPeriod = milliseconds;
-        FStart = Now();
-        FNextSlot = 1;
-        FRunning = true;
-        ++FRun;
-        return true;
     }
 
     void Stop() override
     {
-        if (!FRunning)
+        if (!FGrid.Running())
             return;
         KillTimer(FWindow, TimerId);
+        FGrid.Stop();
         TimerResolution::Release();
-        FRunning = false;
-        ++FRun;
     }
 
 private:
-    // A window timer may fire a little early; this much still counts as on
-    // time rather than waiting for another round of the system's timer.
-    static constexpr double EarlyAllowance = 0.5;
-
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message == WM_TIMER && wParam == TimerId) {
             if (auto* timer = reinterpret_cast<Win32SystemTimer*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
-                timer->Expired();
+                timer->Fired();
             return 0;
         }
         return DefWindowProcW(window, message, wParam, lParam);
     }
 
-    double Due(long long slot) const { return FStart + static_cast<double>(slot) * FPeriod; }
-
-    // The first slot that has not begun at time.
-    long long SlotAfter(double time) const
+    void CreateTimerWindow()
     {
-        return static_cast<long long>(std::floor((time + EarlyAllowance - FStart) / FPeriod)) + 1;
+        static const ATOM timerClass = [] {
+            WNDCLASSEXW windowClass {};
+            windowClass.cbSize = sizeof windowClass;
+            windowClass.lpfnWndProc = WindowProcedure;
+            windowClass.hInstance = GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = TimerClassName;
+            return RegisterClassExW(&windowClass);
+        }();
+        static_cast<void>(timerClass);
+        FWindow = CreateWindowExW(
+            0, TimerClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (FWindow == nullptr)
+            throw Native::ERefused(Win32::SystemReason(GetLastError()));
+        SetWindowLongPtrW(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
 
-    void Arm(double now)
+    void Fired()
     {
-        const double wait = Due(FNextSlot) - now;
-        SetTimer(FWindow, TimerId, static_cast<UINT>(std::ceil(wait < 1.0 ? 1.0 : wait)), nullptr);
-    }
-
-    void Expired()
-    {
-        if (!FRunning)
+        const TTickGrid::TFiring firing = FGrid.Fired(Now());
+        if (!firing.Wait || !Arm(*firing.Wait) || !firing.Tick)
             return;
-        const double now = Now();
-        if (now + EarlyAllowance < Due(FNextSlot)) {
-            Arm(now);
-            return;
-        }
-        FNextSlot = SlotAfter(now);
-        Arm(now);
-
         // The handler may stop or restart this timer, or destroy it.
         const std::weak_ptr<int> alive = FAlive;
-        const unsigned run = FRun;
         FTick();
-        if (alive.expired() || run != FRun)
+        if (alive.expired())
             return;
-        const double handled = Now();
-        if (SlotAfter(handled) > FNextSlot) {
-            FNextSlot = SlotAfter(handled);
-            Arm(handled);
-        }
+        if (const std::optional<int> wait = FGrid.Handled(Now()))
+            Arm(*wait);
+    }
+
+    // Arms the timer for wait milliseconds; when Windows will not, the timer
+    // is lost.
+    bool Arm(int wait)
+    {
+        if (ArmWindowTimer(FWindow, wait) != 0)
+            return true;
+        const std::string reason = Win32::SystemReason(GetLastError());
+        Stop();
+        FLost(reason);
+        return false;
     }
 
     std::function<void()> FTick;
+    std::function<void(const std::string&)> FLost;
     HWND FWindow = nullptr;
+    TTickGrid FGrid {{}};
     std::shared_ptr<int> FAlive = std::make_shared<int>(0);
-    bool FRunning = false;
-    unsigned FRun = 0; // counts starts and stops
-    int FPeriod = 0;
-    double FStart = 0.0;
-    long long FNextSlot = 1;
 };
 
 } // namespace
 
-std::unique_ptr<Native::SystemTimer> Native::CreateSystemTimer(std::function<void()> tick)
+std::unique_ptr<Native::SystemTimer> Native::CreateSystemTimer(
+    std::function<void()> tick, std::function<void(const std::string&)> lost)
 {
-    return std::make_unique<Win32SystemTimer>(std::move(tick));
+    return std::make_unique<Win32SystemTimer>(std::move(tick), std::move(lost));
 }
