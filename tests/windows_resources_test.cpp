@@ -260,10 +260,14 @@ void WindowsResourcesTest::manifest()
     QStringList identities;
     QString executionLevel;
     QString uiAccess;
+    QStringList supportedSystems;
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() == QStringLiteral("supportedOS")
+            && reader.namespaceUri() == QStringLiteral("urn:schemas-microsoft-com:compatibility.v1"))
+            supportedSystems << attributes.value(QStringLiteral("Id")).toString().toLower();
         if (reader.name() == QStringLiteral("assemblyIdentity"))
             identities << attributes.value(QStringLiteral("name")).toString() + QLatin1Char(' ')
                     + attributes.value(QStringLiteral("version")).toString() + QLatin1Char(' ')
@@ -281,6 +285,15 @@ void WindowsResourcesTest::manifest()
         qPrintable(identities.join(QStringLiteral("; "))));
     QCOMPARE(executionLevel, QStringLiteral("asInvoker"));
     QCOMPARE(uiAccess, QStringLiteral("false"));
+
+    // Windows 7, 8, 8.1 and 10 (which 11 shares), as Microsoft's
+    // documentation of the compatibility section names them.
+    supportedSystems.sort();
+    QCOMPARE(supportedSystems,
+        QStringList({QStringLiteral("{1f676c76-80e1-4239-95bb-83d0f6d0da78}"),
+            QStringLiteral("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"),
+            QStringLiteral("{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"),
+            QStringLiteral("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")}));
 }
 
 void WindowsResourcesTest::versionInfo()
