@@ -6,10 +6,11 @@
 // A form's layout description: the window and the components it holds, as
 // the form reads them when it is built. Texts are UTF-8.
 
-// A rectangle in pixels: for a form, Left and Top place its window frame on
-// the screen and Width and Height are the size of its client area; for a
-// control, Left and Top count from the top-left corner of the form's client
-// area.
+// A rectangle in logical pixels, those of a screen at 100 % (a back-end
+// scales them to its screen's device pixels): for a form, Left and Top place
+// its window frame on the screen and Width and Height are the size of its
+// client area; for a control, Left and Top count from the top-left corner of
+// the form's client area.
 struct TBounds {
     int Left = 0;
     int Top = 0;

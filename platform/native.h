@@ -5,6 +5,10 @@
 // configured. The components (TApplication, TForm, TButton, TTimer,
 // TOpenGLControl) are written against these and keep every rule that belongs
 // to no toolkit: a back-end only does what it is told.
+//
+// Places and sizes are in the layout's logical pixels, those of a screen at
+// 100 %; a back-end scales them to the screen it draws on. Only a drawing
+// area's DeviceSize() counts device pixels.
 
 #include "platform/layout.h"
 #include "platform/pixel_format.h"

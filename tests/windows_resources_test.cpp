@@ -261,10 +261,18 @@ void WindowsResourcesTest::manifest()
     QString executionLevel;
     QString uiAccess;
     QStringList supportedSystems;
+    // The DPI awareness: each element with its namespace and value.
+    QStringList dpiSettings;
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() == QStringLiteral("dpiAware") || reader.name() == QStringLiteral("dpiAwareness")) {
+            const QString element
+                = reader.namespaceUri().toString() + QLatin1Char(' ') + reader.name().toString();
+            dpiSettings << element + QStringLiteral(": ") + reader.readElementText();
+            continue;
+        }
         if (reader.name() == QStringLiteral("supportedOS")
             && reader.namespaceUri() == QStringLiteral("urn:schemas-microsoft-com:compatibility.v1"))
             supportedSystems << attributes.value(QStringLiteral("Id")).toString().toLower();
@@ -285,6 +293,14 @@ void WindowsResourcesTest::manifest()
         qPrintable(identities.join(QStringLiteral("; "))));
     QCOMPARE(executionLevel, QStringLiteral("asInvoker"));
     QCOMPARE(uiAccess, QStringLiteral("false"));
+
+    // Per monitor (version 2, or 1 where Windows has no 2) from Windows 10
+    // 1607 on, per monitor on 8.1, the system's scale on 7 and 8.
+    QCOMPARE(dpiSettings,
+        QStringList(
+            {QStringLiteral("http://schemas.microsoft.com/SMI/2005/WindowsSettings dpiAware: true/pm"),
+                QStringLiteral("http://schemas.microsoft.com/SMI/2016/WindowsSettings dpiAwareness: "
+                               "PerMonitorV2, PerMonitor")}));
 
     // Windows 7, 8, 8.1 and 10 (which 11 shares), as Microsoft's
     // documentation of the compatibility section names them.

@@ -82,10 +82,12 @@ TPixelFormat FromWin32(const PIXELFORMATDESCRIPTOR& descriptor)
 // A child window with a device context of its own (CS_OWNDC), as a pixel
 // format is set once for a window's DC and must stay with it. It has no
 // background brush: nothing ever erases it.
-class Win32GLArea final : public Native::GLArea {
+class Win32GLArea final : public Native::GLArea, public Win32Control {
 public:
     Win32GLArea(Win32FormWindow& parent, const TBounds& bounds, std::function<void()> paint)
-        : FPaint(std::move(paint))
+        : FParent(parent)
+        , FBounds(bounds)
+        , FPaint(std::move(paint))
     {
         static const ATOM areaClass = [] {
             WNDCLASSEXW windowClass {};
@@ -98,10 +100,16 @@ public:
             return RegisterClassExW(&windowClass);
         }();
         static_cast<void>(areaClass);
+        const RECT place = Win32::ToDevice(bounds, parent.Dpi());
         CreateWindowExW(0, AreaClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-            bounds.Left, bounds.Top, bounds.Width, bounds.Height, parent.Handle(), nullptr,
-            GetModuleHandleW(nullptr), this);
+            place.left, place.top, place.right - place.left, place.bottom - place.top, parent.Handle(),
+            nullptr, GetModuleHandleW(nullptr), this);
+        if (FHandle != nullptr)
+            parent.AddControl(*this);
     }
+
+    Win32GLArea(const Win32GLArea&) = delete;
+    Win32GLArea& operator=(const Win32GLArea&) = delete;
 
     ~Win32GLArea() override
     {
@@ -111,6 +119,7 @@ public:
             Wgl().DeleteContext(FContext);
         }
         if (FHandle != nullptr) {
+            FParent.RemoveControl(*this);
             SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
             DestroyWindow(FHandle);
         }
@@ -151,6 +160,16 @@ public:
         return {client.right - client.left, client.bottom - client.top};
     }
 
+    // Its place at the new scale; a paint then gives the context the
+    // viewport of its new size in device pixels.
+    void ScaleTo(int dpi) override
+    {
+        const RECT place = Win32::ToDevice(FBounds, dpi);
+        SetWindowPos(FHandle, nullptr, place.left, place.top, place.right - place.left,
+            place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(FHandle, nullptr, FALSE);
+    }
+
     void SwapBuffers() override
     {
         // Nothing is presented while the area cannot be seen: its form is
@@ -185,6 +204,8 @@ private:
         }
     }
 
+    Win32FormWindow& FParent;
+    TBounds FBounds; // in logical units
     HWND FHandle = nullptr;
     HDC FDC = nullptr;
     HGLRC FContext = nullptr;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Win32PushButton;
 
@@ -55,7 +56,51 @@ struct TIcons {
 };
 TIcons& ApplicationIcons();
 
+// The layout is written in logical units, the pixels of a screen at 100 %:
+// 96 dots per inch (USER_DEFAULT_SCREEN_DPI). At dpi each length is
+// scaled by dpi / 96 and rounded to the nearest device pixel.
+constexpr int DefaultDpi = 96;
+inline int ToDevice(int logical, int dpi)
+{
+    return MulDiv(logical, dpi, DefaultDpi);
+}
+inline int ToLogical(int device, int dpi)
+{
+    return MulDiv(device, DefaultDpi, dpi);
+}
+inline RECT ToDevice(const TBounds& bounds, int dpi)
+{
+    const int left = ToDevice(bounds.Left, dpi);
+    const int top = ToDevice(bounds.Top, dpi);
+    return {left, top, left + ToDevice(bounds.Width, dpi), top + ToDevice(bounds.Height, dpi)};
+}
+inline TBounds ToLogical(const RECT& device, int dpi)
+{
+    return {ToLogical(device.left, dpi), ToLogical(device.top, dpi),
+        ToLogical(device.right - device.left, dpi), ToLogical(device.bottom - device.top, dpi)};
+}
+
+// The DPI of the system (of the main monitor when the user signed in), of a
+// monitor, and of a window: the scale Windows lays it out at.
+int SystemDpi();
+int MonitorDpi(HMONITOR monitor);
+int WindowDpi(HWND window);
+
+// The size of a window's frame around a client area of size at dpi.
+SIZE FrameSize(SIZE client, DWORD style, DWORD exStyle, int dpi);
+
+// The system's message font, as dialogs use, at dpi; null if there is none.
+HFONT CreateMessageFont(int dpi);
+
 } // namespace Win32
+
+// A control in a form, placed at its layout's bounds scaled to the form's
+// DPI; it follows the form to another DPI.
+class Win32Control {
+public:
+    virtual ~Win32Control() = default;
+    virtual void ScaleTo(int dpi) = 0;
+};
 
 class Win32FormWindow final : public Native::Window {
 public:
@@ -70,6 +115,13 @@ public:
     void MoveFrame(int left, int top) override;
 
     HWND Handle() const { return FHandle; }
+    // The scale the window is laid out at.
+    int Dpi() const { return FDpi; }
+
+    // The form's controls, which follow it when its DPI changes; each is
+    // added once it has its window and removed before that goes.
+    void AddControl(Win32Control& control) { FControls.push_back(&control); }
+    void RemoveControl(Win32Control& control) { std::erase(FControls, &control); }
 
     // Whether window is a form's window of this back-end: the event loop lets
     // those handle their dialog keys (Tab, Space, Enter).
@@ -84,23 +136,32 @@ private:
 
     HWND FHandle = nullptr;
     std::function<void()> FClosed;
-    // The client area's size when last not minimised.
+    int FDpi = Win32::DefaultDpi;
+    std::vector<Win32Control*> FControls;
+    // The client area's size in logical units when last not minimised.
     Native::TSize FClientSize;
     // The control that had the keyboard focus when the window was last left.
     HWND FFocus = nullptr;
 };
 
-class Win32PushButton final : public Native::Button {
+class Win32PushButton final : public Native::Button, public Win32Control {
 public:
     Win32PushButton(Win32FormWindow& parent, const TComponentLayout& layout, std::function<void()> clicked);
     ~Win32PushButton() override;
+    Win32PushButton(const Win32PushButton&) = delete;
+    Win32PushButton& operator=(const Win32PushButton&) = delete;
 
     HWND Handle() const { return FHandle; }
 
     // Called by the form when the button reports a press.
     void Clicked() const;
 
+    // Its place and its font for dpi.
+    void ScaleTo(int dpi) override;
+
 private:
+    Win32FormWindow& FParent;
+    TBounds FBounds; // in logical units
     HWND FHandle = nullptr;
     HFONT FFont = nullptr;
     std::function<void()> FClicked;

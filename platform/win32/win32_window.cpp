@@ -40,17 +40,23 @@ Win32FormWindow::Win32FormWindow(const TFormLayout& layout, std::function<void()
     , FClientSize {layout.Bounds.Width, layout.Bounds.Height}
 {
     FormClass(WindowProcedure);
-    // The layout places the frame and sizes the client area; the frame's
-    // size follows from the client area's.
-    RECT frame {0, 0, layout.Bounds.Width, layout.Bounds.Height};
-    AdjustWindowRectEx(&frame, FormStyle, FALSE, FormExStyle);
+    // The layout places the frame and sizes the client area, at the scale of
+    // the monitor the frame's place is on; the frame's size follows from
+    // the client area's.
+    const int systemDpi = Win32::SystemDpi();
+    const POINT place {
+        Win32::ToDevice(layout.Bounds.Left, systemDpi), Win32::ToDevice(layout.Bounds.Top, systemDpi)};
+    FDpi = Win32::MonitorDpi(MonitorFromPoint(place, MONITOR_DEFAULTTONEAREST));
+    const SIZE frame = Win32::FrameSize(
+        {Win32::ToDevice(layout.Bounds.Width, FDpi), Win32::ToDevice(layout.Bounds.Height, FDpi)}, FormStyle,
+        FormExStyle, FDpi);
     CreateWindowExW(FormExStyle, FormClassName, Win32::Wide(layout.Caption).c_str(), FormStyle,
-        layout.Bounds.Left, layout.Bounds.Top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-        nullptr, GetModuleHandleW(nullptr), this);
+        Win32::ToDevice(layout.Bounds.Left, FDpi), Win32::ToDevice(layout.Bounds.Top, FDpi), frame.cx,
+        frame.cy, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (FHandle != nullptr) {
         RECT client {};
         GetClientRect(FHandle, &client);
-        FClientSize = {client.right - client.left, client.bottom - client.top};
+        FClientSize = {Win32::ToLogical(client.right, FDpi), Win32::ToLogical(client.bottom, FDpi)};
     }
 }
 
@@ -96,13 +102,14 @@ TBounds Win32FormWindow::Frame() const
     RECT frame {};
     if (FHandle != nullptr)
         GetWindowRect(FHandle, &frame);
-    return {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
+    return Win32::ToLogical(frame, FDpi);
 }
 
 void Win32FormWindow::MoveFrame(int left, int top)
 {
     if (FHandle != nullptr)
-        SetWindowPos(FHandle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(FHandle, nullptr, Win32::ToDevice(left, FDpi), Win32::ToDevice(top, FDpi), 0, 0,
+            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK Win32FormWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -132,8 +139,20 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         // Minimised, the window keeps the size it had: the picture's aspect
         // ratio stays what it was.
         if (wParam != SIZE_MINIMIZED)
-            FClientSize = {LOWORD(lParam), HIWORD(lParam)};
+            FClientSize = {Win32::ToLogical(LOWORD(lParam), FDpi), Win32::ToLogical(HIWORD(lParam), FDpi)};
         break;
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another scale, or the user changed the
+        // scale: the window takes the place and size Windows suggests for
+        // it, and its controls their places at the new scale.
+        FDpi = HIWORD(wParam);
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        for (Win32Control* control : FControls)
+            control->ScaleTo(FDpi);
+        SetWindowPos(FHandle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+            suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_ACTIVATE:
         // As a dialog does: the control that had the focus gets it back.
         if (LOWORD(wParam) == WA_INACTIVE) {
@@ -198,48 +217,64 @@ std::unique_ptr<Native::Window> Native::CreateFormWindow(
 
 TBounds Native::AvailableArea(const TBounds& frame)
 {
-    const RECT rectangle {frame.Left, frame.Top, frame.Left + frame.Width, frame.Top + frame.Height};
-    MONITORINFO monitor {};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromRect(&rectangle, MONITOR_DEFAULTTONEAREST), &monitor) == FALSE)
+    const RECT rectangle = Win32::ToDevice(frame, Win32::SystemDpi());
+    auto* const monitor = MonitorFromRect(&rectangle, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO information {};
+    information.cbSize = sizeof information;
+    if (GetMonitorInfoW(monitor, &information) == FALSE)
         return {};
-    // The monitor without the task bar and the docked tool bars.
-    const RECT& work = monitor.rcWork;
-    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+    // The monitor without the task bar and the docked tool bars, at its scale.
+    return Win32::ToLogical(information.rcWork, Win32::MonitorDpi(monitor));
 }
 
 Win32PushButton::Win32PushButton(
     Win32FormWindow& parent, const TComponentLayout& layout, std::function<void()> clicked)
-    : FClicked(std::move(clicked))
+    : FParent(parent)
+    , FBounds(layout.Bounds)
+    , FClicked(std::move(clicked))
 {
     static int nextId = FirstControlId;
     DWORD style = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
     if (layout.TabStop)
         style |= WS_TABSTOP;
-    FHandle = CreateWindowExW(0, L"BUTTON", Win32::Wide(layout.Caption).c_str(), style, layout.Bounds.Left,
-        layout.Bounds.Top, layout.Bounds.Width, layout.Bounds.Height, parent.Handle(),
+    const RECT place = Win32::ToDevice(FBounds, parent.Dpi());
+    FHandle = CreateWindowExW(0, L"BUTTON", Win32::Wide(layout.Caption).c_str(), style, place.left, place.top,
+        place.right - place.left, place.bottom - place.top, parent.Handle(),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)), GetModuleHandleW(nullptr), nullptr);
     if (FHandle == nullptr)
         return;
     SetWindowLongPtrW(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-
-    // The system's message font, as dialogs use.
-    NONCLIENTMETRICSW metrics {};
-    metrics.cbSize = sizeof metrics;
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) != FALSE)
-        FFont = CreateFontIndirectW(&metrics.lfMessageFont);
+    FFont = Win32::CreateMessageFont(parent.Dpi());
     if (FFont != nullptr)
         SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+    parent.AddControl(*this);
 }
 
 Win32PushButton::~Win32PushButton()
 {
     if (FHandle != nullptr) {
+        FParent.RemoveControl(*this);
         SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
         DestroyWindow(FHandle);
     }
     if (FFont != nullptr)
         DeleteObject(FFont);
+}
+
+void Win32PushButton::ScaleTo(int dpi)
+{
+    const RECT place = Win32::ToDevice(FBounds, dpi);
+    SetWindowPos(FHandle, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+        SWP_NOZORDER | SWP_NOACTIVATE);
+    // The message font for the new scale, once the button no longer uses
+    // the old one.
+    HFONT font = Win32::CreateMessageFont(dpi);
+    if (font == nullptr)
+        return;
+    SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (FFont != nullptr)
+        DeleteObject(FFont);
+    FFont = font;
 }
 
 void Win32PushButton::Clicked() const

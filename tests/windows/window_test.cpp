@@ -1,8 +1,8 @@
 // The real window of the Win32 back-end, looked at from inside with the
 // system's own calls: the form's frame and client area, the button and the
 // drawing area at their places, the button's look and keys, the drawing
-// area's pixel format, context and viewport, and what resizing and
-// minimising change.
+// area's pixel format, context and viewport, and what resizing, minimising
+// and a change of the monitor's scale change.
 
 #include "mainwindow/unit1.h"
 #include "platform/gl_binding.h"
@@ -208,11 +208,80 @@ void Resizing()
     Check::RequireEqual(context.viewport[3], 466, "the viewport's height after all that");
 }
 
+// The height of the button's font, and of the system's message font at dpi.
+struct FontHeights {
+    LONG button = 0;
+    LONG message = 0;
+};
+
+FontHeights FontHeightsAt(int dpi)
+{
+    using ForDpi = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+    const auto forDpi = reinterpret_cast<ForDpi>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+    NONCLIENTMETRICSW metrics {};
+    metrics.cbSize = sizeof metrics;
+    if (forDpi == nullptr
+        || forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi)) == FALSE)
+        Check::Fail("no message font for a DPI");
+    auto* const font = reinterpret_cast<HFONT>(SendMessageW(ButtonWindow(), WM_GETFONT, 0, 0));
+    LOGFONTW used {};
+    if (font == nullptr || GetObjectW(font, sizeof used, &used) == 0)
+        Check::Fail("the button has no font");
+    return {used.lfHeight, metrics.lfMessageFont.lfHeight};
+}
+
+// Tells the form, as Windows does, that its monitor's scale is now dpi, and
+// suggests the frame around its client area at that scale.
+void ChangeDpi(int dpi)
+{
+    RECT frame {};
+    RECT client {};
+    GetWindowRect(FormWindow(), &frame);
+    GetClientRect(FormWindow(), &client);
+    RECT suggested {frame.left, frame.top,
+        frame.left + (frame.right - frame.left - client.right) + MulDiv(687, dpi, 96),
+        frame.top + (frame.bottom - frame.top - client.bottom) + MulDiv(491, dpi, 96)};
+    SendMessageW(FormWindow(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    Win32Events::ProcessFor(200);
+}
+
+// Moved to a monitor at 150 %, the form takes the frame Windows suggests; its
+// controls follow at their places and sizes times 1.5, the button with the
+// message font for that scale, and the viewport is the drawing area's new
+// size in device pixels. Width and Height stay in the layout's units. Back
+// at 100 %, all is as it was.
+void ScaleChanges()
+{
+    ChangeDpi(144);
+    Check::RequireEqual(ClientSize(FormWindow()), std::string("0, 0, 1031 x 737"), "the client area");
+    Check::RequireEqual(Form1->Width(), 687, "Width");
+    Check::RequireEqual(Form1->Height(), 491, "Height");
+    Check::RequireEqual(PlaceInForm(AreaWindow()), std::string("24, 12, 837 x 699"), "the drawing area");
+    Check::RequireEqual(PlaceInForm(ButtonWindow()), std::string("876, 192, 150 x 320"), "the button");
+    const FontHeights scaled = FontHeightsAt(144);
+    Check::RequireEqual(scaled.button, scaled.message, "the button's font height at 150 %");
+    ContextState context = ReadContext();
+    Check::RequireEqual(context.viewport[2], 837, "the viewport's width at 150 %");
+    Check::RequireEqual(context.viewport[3], 699, "the viewport's height at 150 %");
+
+    ChangeDpi(96);
+    Check::RequireEqual(ClientSize(FormWindow()), std::string("0, 0, 687 x 491"), "the client area");
+    Check::RequireEqual(PlaceInForm(AreaWindow()), std::string("16, 8, 558 x 466"), "the drawing area");
+    Check::RequireEqual(PlaceInForm(ButtonWindow()), std::string("584, 128, 100 x 213"), "the button");
+    const FontHeights plain = FontHeightsAt(96);
+    Check::RequireEqual(plain.button, plain.message, "the button's font height at 100 %");
+    context = ReadContext();
+    Check::RequireEqual(context.viewport[2], 558, "the viewport's width at 100 %");
+    Check::RequireEqual(context.viewport[3], 466, "the viewport's height at 100 %");
+}
+
 const Check::Case Cases[] = {
     {"layout", Layout},
     {"button", Button},
     {"drawingArea", DrawingArea},
     {"resizing", Resizing},
+    {"scaleChanges", ScaleChanges},
 };
 
 } // namespace
