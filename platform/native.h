@@ -88,7 +88,7 @@ public:
     virtual ~GLArea() = default;
     // Sets up the area's pixel format and creates its context, not current.
     // Returns the step that failed, or nothing.
-    virtual std::optional<TContextStep> CreateContext(const TPixelFormat& requested) = 0;
+    virtual std::optional<TContextFailure> CreateContext(const TPixelFormat& requested) = 0;
     // Makes the context current on the calling thread.
     virtual bool MakeCurrent() = 0;
     // The area's size in device pixels. When it changes (the area moved to

@@ -39,5 +39,12 @@ enum class TContextStep {
     CreateContext, // the OpenGL context itself
 };
 
+// A step that failed, with the window system's own reason for it where it
+// gave one.
+struct TContextFailure {
+    TContextStep Step;
+    std::string Reason;
+};
+
 // The error text for a step that failed: "LOpenGLCreateContext GetDC failed", ...
 std::string ContextFailureText(TContextStep step);

@@ -40,7 +40,9 @@ int TApplication::Run()
 {
     if (FTerminated)
         return FExitCode;
-    if (FMainForm == nullptr)
+    // Without a main window there is nothing to go on with, whatever the
+    // user answered to the error that said so.
+    if (FMainForm == nullptr || FMainForm->Handle() == nullptr)
         return 1;
     FMainForm->Show();
     const int status = FHandle->Run();

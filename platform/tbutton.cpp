@@ -17,6 +17,11 @@ void TButton::Click()
 
 void TButton::CreateHandle(Native::Window& parent)
 {
-    if (!FHandle)
+    if (FHandle)
+        return;
+    try {
         FHandle = Native::CreatePushButton(parent, FLayout, [this] { Click(); });
+    } catch (const Native::ERefused& refused) {
+        throw CreationFailure("the button " + Name(), refused.Reason());
+    }
 }

@@ -23,7 +23,8 @@ public:
 
     const TComponentLayout& Layout() const { return FLayout; }
 
-    // Creates the button's window-system control in its form's window.
+    // Creates the button's window-system control in its form's window;
+    // throws EAdvisedError, with the system's reason, when it will not.
     void CreateHandle(Native::Window& parent);
     Native::Button* Handle() const { return FHandle.get(); }
 

@@ -24,6 +24,11 @@ EAdvisedError::EAdvisedError(const std::string& text, std::string advice, std::s
 {
 }
 
+EAdvisedError CreationFailure(const std::string& what, std::string reason)
+{
+    return {"Could not create " + what, {}, std::move(reason)};
+}
+
 void SetErrorSink(TErrorSink sink)
 {
     ErrorSink() = std::move(sink);

@@ -51,6 +51,11 @@ private:
     std::string FReason;
 };
 
+// The error raised when the window system will not make what (the window
+// Form1, the button Button1, ...): "Could not create " and what, with the
+// system's reason.
+EAdvisedError CreationFailure(const std::string& what, std::string reason);
+
 // Where errors thrown by event handlers are reported. The application object
 // registers itself here while it exists; nothing else needs to know it.
 using TErrorSink = std::function<void(const std::exception& error)>;

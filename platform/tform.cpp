@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -65,13 +66,17 @@ void TForm::CreateHandle()
     FPlacedAt = PlaceFrame(FWindowLayout.Bounds, Native::AvailableArea(FWindowLayout.Bounds));
     FWindowLayout.Bounds.Left = FPlacedAt.X;
     FWindowLayout.Bounds.Top = FPlacedAt.Y;
-    FHandle = Native::CreateFormWindow(
-        FWindowLayout,
-        [this] {
-            if (FOnClosed)
-                FOnClosed();
-        },
-        [this] { Framed(); });
+    try {
+        FHandle = Native::CreateFormWindow(
+            FWindowLayout,
+            [this] {
+                if (FOnClosed)
+                    FOnClosed();
+            },
+            [this] { Framed(); });
+    } catch (const Native::ERefused& refused) {
+        throw CreationFailure("the window " + std::string(FLayout->Name), refused.Reason());
+    }
     std::exception_ptr firstFailure;
     for (const std::unique_ptr<TComponent>& component : FComponents) {
         try {

@@ -30,7 +30,8 @@ public:
     // Creates the window-system windows of the form and its controls, still
     // hidden, at the places the layout gives. A control that fails does not
     // keep the others from being made; the first failure is thrown once
-    // all have been tried.
+    // all have been tried. When the form's own window cannot be made,
+    // that is thrown at once, and the form has no window.
     void CreateHandle();
     Native::Window* Handle() const { return FHandle.get(); }
 

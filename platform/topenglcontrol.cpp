@@ -17,9 +17,14 @@ void TOpenGLControl::CreateHandle(Native::Window& parent)
 {
     if (FHandle)
         return;
-    FHandle = Native::CreateGLArea(parent, FLayout.Bounds, [this] { Paint(); });
-    if (const std::optional<TContextStep> failed = FHandle->CreateContext(RequestedPixelFormat()))
-        throw EAdvisedError(ContextFailureText(*failed), Native::ContextFailureAdvice(*failed));
+    try {
+        FHandle = Native::CreateGLArea(parent, FLayout.Bounds, [this] { Paint(); });
+    } catch (const Native::ERefused& refused) {
+        throw CreationFailure("the drawing area " + Name(), refused.Reason());
+    }
+    if (const std::optional<TContextFailure> failed = FHandle->CreateContext(RequestedPixelFormat()))
+        throw EAdvisedError(
+            ContextFailureText(failed->Step), Native::ContextFailureAdvice(failed->Step), failed->Reason);
     FHasContext = true;
 }
 

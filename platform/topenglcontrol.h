@@ -27,8 +27,10 @@ public:
     const TComponentLayout& Layout() const { return FLayout; }
 
     // Creates the area's native window in its form's window, and its context.
-    // Throws EAdvisedError naming the step that failed ("LOpenGLCreateContext
-    // ChoosePixelFormat failed", ...), with what the user can do about it.
+    // Throws EAdvisedError when the window system will not make the window,
+    // or naming the step that failed ("LOpenGLCreateContext
+    // ChoosePixelFormat failed", ...), with what the user can do about it;
+    // both with the system's reason where it gave one.
     void CreateHandle(Native::Window& parent);
     Native::GLArea* Handle() const { return FHandle.get(); }
 

@@ -168,7 +168,8 @@ QWindow* QtGLArea::Surface() const
     return FSurface;
 }
 
-std::optional<TContextStep> QtGLArea::CreateContext(const TPixelFormat& requested)
+// Qt gives no reason of its own for either failure.
+std::optional<TContextFailure> QtGLArea::CreateContext(const TPixelFormat& requested)
 {
     // The window system picks the pixel format of the area's window while it
     // creates the window; there is no separate step for getting a device
@@ -176,12 +177,12 @@ std::optional<TContextStep> QtGLArea::CreateContext(const TPixelFormat& requeste
     FSurface->setFormat(ToQt(requested));
     FSurface->create();
     if (FSurface->handle() == nullptr || !PixelFormatGoodEnough(FromQt(FSurface->format())))
-        return TContextStep::ChoosePixelFormat;
+        return TContextFailure {TContextStep::ChoosePixelFormat, {}};
     auto context = std::make_unique<QOpenGLContext>();
     context->setFormat(FSurface->requestedFormat());
     context->setScreen(FSurface->screen());
     if (!context->create())
-        return TContextStep::CreateContext;
+        return TContextFailure {TContextStep::CreateContext, {}};
     FContext = std::move(context);
     return std::nullopt;
 }

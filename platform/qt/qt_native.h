@@ -56,7 +56,7 @@ public:
     QtGLArea(QtFormWindow& parent, const TBounds& bounds, std::function<void()> paint);
     ~QtGLArea() override;
 
-    std::optional<TContextStep> CreateContext(const TPixelFormat& requested) override;
+    std::optional<TContextFailure> CreateContext(const TPixelFormat& requested) override;
     bool MakeCurrent() override;
     Native::TSize DeviceSize() const override;
     void SwapBuffers() override;

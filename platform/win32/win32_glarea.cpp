@@ -101,11 +101,13 @@ public:
         }();
         static_cast<void>(areaClass);
         const RECT place = Win32::ToDevice(bounds, parent.Dpi());
-        CreateWindowExW(0, AreaClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-            place.left, place.top, place.right - place.left, place.bottom - place.top, parent.Handle(),
-            nullptr, GetModuleHandleW(nullptr), this);
-        if (FHandle != nullptr)
-            parent.AddControl(*this);
+        FHandle = CreateWindowExW(0, AreaClassName, L"",
+            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, place.left, place.top,
+            place.right - place.left, place.bottom - place.top, parent.Handle(), nullptr,
+            GetModuleHandleW(nullptr), this);
+        if (FHandle == nullptr)
+            throw Native::ERefused(Win32::SystemReason(GetLastError()));
+        parent.AddControl(*this);
     }
 
     Win32GLArea(const Win32GLArea&) = delete;
@@ -118,35 +120,44 @@ public:
                 Wgl().MakeCurrent(nullptr, nullptr);
             Wgl().DeleteContext(FContext);
         }
-        if (FHandle != nullptr) {
-            FParent.RemoveControl(*this);
-            SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-            DestroyWindow(FHandle);
-        }
+        FParent.RemoveControl(*this);
+        SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+        DestroyWindow(FHandle);
     }
 
-    std::optional<TContextStep> CreateContext(const TPixelFormat& requested) override
+    std::optional<TContextFailure> CreateContext(const TPixelFormat& requested) override
     {
+        // A step that Windows refused, with its reason.
+        const auto refused = [](TContextStep step) {
+            return TContextFailure {step, Win32::SystemReason(GetLastError())};
+        };
+
         // The window's own DC: it stays valid for the window's life.
-        FDC = FHandle != nullptr ? GetDC(FHandle) : nullptr;
+        SetLastError(ERROR_SUCCESS);
+        FDC = GetDC(FHandle);
         if (FDC == nullptr)
-            return TContextStep::GetDC;
+            return refused(TContextStep::GetDC);
 
         const PIXELFORMATDESCRIPTOR wanted = ToWin32(requested);
+        SetLastError(ERROR_SUCCESS);
         const int index = ChoosePixelFormat(FDC, &wanted);
         PIXELFORMATDESCRIPTOR offered {};
-        if (index == 0 || DescribePixelFormat(FDC, index, sizeof offered, &offered) == 0
-            || !PixelFormatGoodEnough(FromWin32(offered)))
-            return TContextStep::ChoosePixelFormat;
+        if (index == 0 || DescribePixelFormat(FDC, index, sizeof offered, &offered) == 0)
+            return refused(TContextStep::ChoosePixelFormat);
+        // Offered, but not good enough: Windows refused nothing.
+        if (!PixelFormatGoodEnough(FromWin32(offered)))
+            return TContextFailure {TContextStep::ChoosePixelFormat, {}};
 
+        SetLastError(ERROR_SUCCESS);
         if (SetPixelFormat(FDC, index, &offered) == FALSE)
-            return TContextStep::SetPixelFormat;
+            return refused(TContextStep::SetPixelFormat);
 
         if (!Wgl().Complete())
-            return TContextStep::CreateContext;
+            return TContextFailure {TContextStep::CreateContext, {}};
+        SetLastError(ERROR_SUCCESS);
         FContext = Wgl().CreateContext(FDC);
         if (FContext == nullptr)
-            return TContextStep::CreateContext;
+            return refused(TContextStep::CreateContext);
         return std::nullopt;
     }
 
@@ -155,8 +166,7 @@ public:
     Native::TSize DeviceSize() const override
     {
         RECT client {};
-        if (FHandle != nullptr)
-            GetClientRect(FHandle, &client);
+        GetClientRect(FHandle, &client);
         return {client.right - client.left, client.bottom - client.top};
     }
 

@@ -50,20 +50,20 @@ Win32FormWindow::Win32FormWindow(const TFormLayout& layout, std::function<void()
     const SIZE frame = Win32::FrameSize(
         {Win32::ToDevice(layout.Bounds.Width, FDpi), Win32::ToDevice(layout.Bounds.Height, FDpi)}, FormStyle,
         FormExStyle, FDpi);
-    CreateWindowExW(FormExStyle, FormClassName, Win32::Wide(layout.Caption).c_str(), FormStyle,
+    // FHandle is set as the window is made, for the messages it is sent
+    // then, and again once it has been made or not.
+    FHandle = CreateWindowExW(FormExStyle, FormClassName, Win32::Wide(layout.Caption).c_str(), FormStyle,
         Win32::ToDevice(layout.Bounds.Left, FDpi), Win32::ToDevice(layout.Bounds.Top, FDpi), frame.cx,
         frame.cy, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-    if (FHandle != nullptr) {
-        RECT client {};
-        GetClientRect(FHandle, &client);
-        FClientSize = {Win32::ToLogical(client.right, FDpi), Win32::ToLogical(client.bottom, FDpi)};
-    }
+    if (FHandle == nullptr)
+        throw Native::ERefused(Win32::SystemReason(GetLastError()));
+    RECT client {};
+    GetClientRect(FHandle, &client);
+    FClientSize = {Win32::ToLogical(client.right, FDpi), Win32::ToLogical(client.bottom, FDpi)};
 }
 
 Win32FormWindow::~Win32FormWindow()
 {
-    if (FHandle == nullptr)
-        return;
     SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
     DestroyWindow(FHandle);
 }
@@ -75,21 +75,18 @@ bool Win32FormWindow::IsFormWindow(HWND window)
 
 void Win32FormWindow::Show()
 {
-    if (FHandle == nullptr)
-        return;
     ShowWindow(FHandle, SW_SHOWNORMAL);
     UpdateWindow(FHandle);
 }
 
 bool Win32FormWindow::Visible() const
 {
-    return FHandle != nullptr && IsWindowVisible(FHandle) != FALSE;
+    return IsWindowVisible(FHandle) != FALSE;
 }
 
 void Win32FormWindow::Close()
 {
-    if (FHandle != nullptr)
-        SendMessageW(FHandle, WM_CLOSE, 0, 0);
+    SendMessageW(FHandle, WM_CLOSE, 0, 0);
 }
 
 Native::TSize Win32FormWindow::ClientSize() const
@@ -100,16 +97,14 @@ Native::TSize Win32FormWindow::ClientSize() const
 TBounds Win32FormWindow::Frame() const
 {
     RECT frame {};
-    if (FHandle != nullptr)
-        GetWindowRect(FHandle, &frame);
+    GetWindowRect(FHandle, &frame);
     return Win32::ToLogical(frame, FDpi);
 }
 
 void Win32FormWindow::MoveFrame(int left, int top)
 {
-    if (FHandle != nullptr)
-        SetWindowPos(FHandle, nullptr, Win32::ToDevice(left, FDpi), Win32::ToDevice(top, FDpi), 0, 0,
-            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(FHandle, nullptr, Win32::ToDevice(left, FDpi), Win32::ToDevice(top, FDpi), 0, 0,
+        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK Win32FormWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -242,7 +237,7 @@ Win32PushButton::Win32PushButton(
         place.right - place.left, place.bottom - place.top, parent.Handle(),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)), GetModuleHandleW(nullptr), nullptr);
     if (FHandle == nullptr)
-        return;
+        throw Native::ERefused(Win32::SystemReason(GetLastError()));
     SetWindowLongPtrW(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     FFont = Win32::CreateMessageFont(parent.Dpi());
     if (FFont != nullptr)
@@ -252,11 +247,9 @@ Win32PushButton::Win32PushButton(
 
 Win32PushButton::~Win32PushButton()
 {
-    if (FHandle != nullptr) {
-        FParent.RemoveControl(*this);
-        SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-        DestroyWindow(FHandle);
-    }
+    FParent.RemoveControl(*this);
+    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+    DestroyWindow(FHandle);
     if (FFont != nullptr)
         DeleteObject(FFont);
 }
