@@ -116,7 +116,7 @@ public:
 // tick is called on every tick; lost, with the system's reason, if the
 // system takes back a running timer, which then ticks no more.
 std::unique_ptr<SystemTimer> CreateSystemTimer(
-    std::function<void()> tick, std::function<void(const std::string& reason)> lost);
+    std::function<void()> tick, const std::function<void(const std::string& reason)>& lost);
 
 // The connection to the window system and its event loop.
 class Application {

@@ -53,7 +53,7 @@ private:
 
 // A Qt timer, once started, is never taken back: lost is never called.
 std::unique_ptr<Native::SystemTimer> Native::CreateSystemTimer(
-    std::function<void()> tick, std::function<void(const std::string&)> /*lost*/)
+    std::function<void()> tick, const std::function<void(const std::string&)>& /*lost*/)
 {
     return std::make_unique<QtSystemTimer>(std::move(tick));
 }

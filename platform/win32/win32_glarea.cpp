@@ -22,7 +22,8 @@ struct TWgl {
     }
 };
 
-const TWgl& Wgl()
+// The table, or null when opengl32.dll lacks any of the functions.
+const TWgl* Wgl()
 {
     static const TWgl wgl = [] {
         auto* const openGL = Win32::SystemLibrary(L"opengl32.dll");
@@ -33,7 +34,7 @@ const TWgl& Wgl()
         Win32::Resolve(openGL, "wglGetCurrentContext", functions.GetCurrentContext);
         return functions;
     }();
-    return wgl;
+    return wgl.Complete() ? &wgl : nullptr;
 }
 
 PIXELFORMATDESCRIPTOR ToWin32(const TPixelFormat& format)
@@ -116,9 +117,9 @@ public:
     ~Win32GLArea() override
     {
         if (FContext != nullptr) {
-            if (Wgl().GetCurrentContext() == FContext)
-                Wgl().MakeCurrent(nullptr, nullptr);
-            Wgl().DeleteContext(FContext);
+            if (FWgl->GetCurrentContext() == FContext)
+                FWgl->MakeCurrent(nullptr, nullptr);
+            FWgl->DeleteContext(FContext);
         }
         FParent.RemoveControl(*this);
         SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
@@ -152,16 +153,17 @@ public:
         if (SetPixelFormat(FDC, index, &offered) == FALSE)
             return refused(TContextStep::SetPixelFormat);
 
-        if (!Wgl().Complete())
+        FWgl = Wgl();
+        if (FWgl == nullptr)
             return TContextFailure {TContextStep::CreateContext, {}};
         SetLastError(ERROR_SUCCESS);
-        FContext = Wgl().CreateContext(FDC);
+        FContext = FWgl->CreateContext(FDC);
         if (FContext == nullptr)
             return refused(TContextStep::CreateContext);
         return std::nullopt;
     }
 
-    bool MakeCurrent() override { return FContext != nullptr && Wgl().MakeCurrent(FDC, FContext) != FALSE; }
+    bool MakeCurrent() override { return FContext != nullptr && FWgl->MakeCurrent(FDC, FContext) != FALSE; }
 
     Native::TSize DeviceSize() const override
     {
@@ -218,6 +220,7 @@ private:
     TBounds FBounds; // in logical units
     HWND FHandle = nullptr;
     HDC FDC = nullptr;
+    const TWgl* FWgl = nullptr; // once the context is being made
     HGLRC FContext = nullptr;
     std::function<void()> FPaint;
 };

@@ -222,7 +222,7 @@ private:
 } // namespace
 
 std::unique_ptr<Native::SystemTimer> Native::CreateSystemTimer(
-    std::function<void()> tick, std::function<void(const std::string&)> lost)
+    std::function<void()> tick, const std::function<void(const std::string&)>& lost)
 {
-    return std::make_unique<Win32SystemTimer>(std::move(tick), std::move(lost));
+    return std::make_unique<Win32SystemTimer>(std::move(tick), lost);
 }
