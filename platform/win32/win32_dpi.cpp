@@ -1,9 +1,8 @@
 // The scale Windows lays windows out at. The functions newer than Windows 7
 // are looked up at run time, so that the program still starts there:
-// GetDpiForWindow, GetDpiForSystem, AdjustWindowRectExForDpi and
-// SystemParametersInfoForDpi came with Windows 10 (1607), GetDpiForMonitor
-// with Windows 8.1. Without them the program is system-DPI aware (the
-// manifest's dpiAware), and what the system's DPI gives is right.
+// GetDpiForSystem, AdjustWindowRectExForDpi and SystemParametersInfoForDpi
+// came with Windows 10 (1607), GetDpiForMonitor with Windows 8.1. Without them the program is system-DPI
+// aware (the manifest's dpiAware), and what the system's DPI gives is right.
 
 #include "platform/win32/win32_native.h"
 
@@ -14,7 +13,6 @@ namespace {
 constexpr int EffectiveDpi = 0;
 
 struct TDpiFunctions {
-    UINT(WINAPI* GetDpiForWindow)(HWND) = nullptr;
     UINT(WINAPI* GetDpiForSystem)() = nullptr;
     BOOL(WINAPI* AdjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
     BOOL(WINAPI* SystemParametersInfoForDpi)(UINT, UINT, void*, UINT, UINT) = nullptr;
@@ -26,7 +24,6 @@ const TDpiFunctions& Functions()
     static const TDpiFunctions functions = [] {
         TDpiFunctions found;
         auto* const user32 = GetModuleHandleW(L"user32.dll");
-        Win32::Resolve(user32, "GetDpiForWindow", found.GetDpiForWindow);
         Win32::Resolve(user32, "GetDpiForSystem", found.GetDpiForSystem);
         Win32::Resolve(user32, "AdjustWindowRectExForDpi", found.AdjustWindowRectExForDpi);
         Win32::Resolve(user32, "SystemParametersInfoForDpi", found.SystemParametersInfoForDpi);
@@ -58,14 +55,6 @@ int Win32::MonitorDpi(HMONITOR monitor)
         && SUCCEEDED(Functions().GetDpiForMonitor(monitor, EffectiveDpi, &x, &y)) && y > 0)
         return static_cast<int>(y);
     return SystemDpi();
-}
-
-int Win32::WindowDpi(HWND window)
-{
-    if (Functions().GetDpiForWindow != nullptr)
-        if (const UINT dpi = Functions().GetDpiForWindow(window); dpi > 0)
-            return static_cast<int>(dpi);
-    return MonitorDpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
 }
 
 SIZE Win32::FrameSize(SIZE client, DWORD style, DWORD exStyle, int dpi)

@@ -80,11 +80,10 @@ inline TBounds ToLogical(const RECT& device, int dpi)
         ToLogical(device.right - device.left, dpi), ToLogical(device.bottom - device.top, dpi)};
 }
 
-// The DPI of the system (of the main monitor when the user signed in), of a
-// monitor, and of a window: the scale Windows lays it out at.
+// The DPI of the system (of the main monitor when the user signed in) and of
+// a monitor: the scale Windows lays windows out at there.
 int SystemDpi();
 int MonitorDpi(HMONITOR monitor);
-int WindowDpi(HWND window);
 
 // The size of a window's frame around a client area of size at dpi.
 SIZE FrameSize(SIZE client, DWORD style, DWORD exStyle, int dpi);
