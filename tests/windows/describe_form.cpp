@@ -13,27 +13,11 @@
 //
 // and exits with status 0; with status 1 if no such window appeared.
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/win32_native.h"
 
 #include <cstdio>
-#include <string>
 
 namespace {
-
-std::string Utf8(const wchar_t* text)
-{
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
-    narrow.resize(narrow.size() - 1);
-    return narrow;
-}
 
 // Windows tells a process that is not aware of each monitor's scale places
 // and sizes scaled to what it expects; this one sees them as they are.
@@ -56,7 +40,7 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM form)
     RECT place {};
     GetWindowRect(child, &place);
     MapWindowPoints(nullptr, reinterpret_cast<HWND>(form), reinterpret_cast<POINT*>(&place), 2);
-    std::printf("%s: %ld, %ld, %ld x %ld\n", Utf8(className).c_str(), place.left, place.top,
+    std::printf("%s: %ld, %ld, %ld x %ld\n", Win32::Utf8(className).c_str(), place.left, place.top,
         place.right - place.left, place.bottom - place.top);
     return TRUE;
 }
