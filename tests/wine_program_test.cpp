@@ -11,16 +11,15 @@
 // (with or without a window manager), so the off-screen window is all there
 // is to check. Which of the two a Wine does is read off the screen.
 
-#include "render/pyramid_frame.h"
 #include "tests/support/keys.h"
 #include "tests/support/layout.h"
 #include "tests/support/picture.h"
 #include "tests/support/private_display.h"
 #include "tests/support/process.h"
 #include "tests/support/pyramid_model.h"
+#include "tests/support/wine.h"
 #include "tests/support/x11.h"
 
-#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
@@ -35,50 +34,15 @@ namespace {
 // what the program writes itself.
 QProcessEnvironment WineEnvironment(const QString& display = {})
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(PYRAMID_WINE_PREFIX));
-    environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
-    environment.remove(QStringLiteral("WINEDLLOVERRIDES"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    if (!display.isEmpty())
-        environment.insert(QStringLiteral("DISPLAY"), display);
-    return environment;
+    return Wine::Environment(QStringLiteral(PYRAMID_WINE_PREFIX), display);
 }
 
-// Ends every Wine process of the prefix. The next program starts a new Wine
-// session, which takes the display that program is given.
 void EndWineSession()
 {
-    RunOptions options;
-    options.environment = WineEnvironment();
-    options.timeout = 30000;
-    for (const char* option : {"-k", "-w"})
-        RunProcess(QStringLiteral(PYRAMID_WINESERVER), {QString::fromLatin1(option)}, options);
+    Wine::EndSession(QStringLiteral(PYRAMID_WINE_PREFIX));
 }
 
-// A Windows program started under Wine, ended when the test leaves it.
-class WineProgram {
-public:
-    WineProgram(
-        const QString& executable, const QStringList& arguments, const QProcessEnvironment& environment)
-    {
-        FProcess.setProcessEnvironment(environment);
-        FProcess.start(QStringLiteral(PYRAMID_WINE), QStringList {executable} + arguments);
-    }
-
-    // How it ended by itself within milliseconds, and what it wrote, with
-    // Windows' line ends made plain.
-    ProcessResult Result(int milliseconds)
-    {
-        ProcessResult result = FProcess.Result(milliseconds);
-        for (QString* text : {&result.standardOutput, &result.standardError})
-            text->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        return result;
-    }
-
-private:
-    ChildProcess FProcess;
-};
+using WineProgram = Wine::Program;
 
 WineProgram StartPyramid(const QString& display = {}, const QString& dllOverrides = {})
 {
@@ -86,19 +50,6 @@ WineProgram StartPyramid(const QString& display = {}, const QString& dllOverride
     if (!dllOverrides.isEmpty())
         environment.insert(QStringLiteral("WINEDLLOVERRIDES"), dllOverrides);
     return {QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE), {}, environment};
-}
-
-// Waits up to milliseconds for found to give a value.
-template <typename Find> auto WaitFor(Find found, int milliseconds) -> decltype(found())
-{
-    QElapsedTimer waited;
-    waited.start();
-    auto value = found();
-    while (!value && waited.elapsed() < milliseconds) {
-        QTest::qWait(100);
-        value = found();
-    }
-    return value;
 }
 
 // The form's window and the off-screen window that holds its drawing area's
@@ -127,38 +78,10 @@ std::optional<Windows> WaitForWindows(const XDisplay& display)
         60000);
 }
 
-// The pose of each tick at speed 1, from the first on.
-struct Pose {
-    float angle;
-    float axisX;
-    float axisY;
-};
-
-std::vector<Pose> Poses(int count)
-{
-    std::vector<Pose> poses {{0.0f, 0.0f, 0.0f}};
-    while (static_cast<int>(poses.size()) < count) {
-        Pose next = poses.back();
-        AdvancePose(next.angle, next.axisX, next.axisY, 1.0);
-        poses.push_back(next);
-    }
-    return poses;
-}
-
-// The tick from first on whose frame picture shows, as the tests' model
-// projects it, or nothing.
+// The tick from first on whose frame picture shows, or nothing.
 std::optional<int> TickShown(const QImage& picture, int first)
 {
-    static const std::vector<Pose> poses = Poses(600);
-    for (int tick = first; tick < static_cast<int>(poses.size()); ++tick) {
-        const Pose& pose = poses[static_cast<std::size_t>(tick)];
-        const double aspect = PyramidModel::AspectOf(Designed::ClientSize());
-        if (PictureDifferences(picture,
-                PyramidModel::Project(pose.angle, pose.axisX, pose.axisY, aspect, Designed::Area().size()))
-                .isEmpty())
-            return tick;
-    }
-    return std::nullopt;
+    return Wine::TickShown(picture, first, Designed::Area().size());
 }
 
 using PictureReader = std::function<QImage()>;

@@ -90,21 +90,26 @@ std::vector<QImage> Wine::AreaPictures(const XDisplay& display, const Form& form
     return pictures;
 }
 
+std::optional<int> Wine::TickShown(const QImage& picture, int first, QSize viewport)
+{
+    const double aspect = PyramidModel::AspectOf(Designed::ClientSize());
+    for (int tick = first; tick < static_cast<int>(Poses().size()); ++tick) {
+        const Pose& pose = Poses()[static_cast<std::size_t>(tick)];
+        if (PictureShows(
+                picture, PyramidModel::Project(pose.angle, pose.axisX, pose.axisY, aspect, viewport)))
+            return tick;
+    }
+    return std::nullopt;
+}
+
 std::optional<int> Wine::WaitForTickShown(
     const XDisplay& display, const Form& form, const QRect& area, int first, int milliseconds)
 {
-    const double aspect = PyramidModel::AspectOf(Designed::ClientSize());
     return WaitFor(
         [&]() -> std::optional<int> {
-            const std::vector<QImage> pictures = AreaPictures(display, form, area);
-            for (int tick = first; tick < static_cast<int>(Poses().size()); ++tick) {
-                const Pose& pose = Poses()[static_cast<std::size_t>(tick)];
-                const auto faces
-                    = PyramidModel::Project(pose.angle, pose.axisX, pose.axisY, aspect, area.size());
-                for (const QImage& picture : pictures)
-                    if (!picture.isNull() && PictureShows(picture, faces))
-                        return tick;
-            }
+            for (const QImage& picture : AreaPictures(display, form, area))
+                if (const std::optional<int> tick = TickShown(picture, first, area.size()))
+                    return tick;
             return std::nullopt;
         },
         milliseconds);
