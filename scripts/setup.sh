@@ -1,12 +1,12 @@
 #!/bin/sh
 # Installs what building and running pyramid needs on Debian or Ubuntu,
 # skipping what is already there; with --test, also what its test suite
-# needs; with --windows, only what cross-building the Windows executable
-# needs; with --release, only what testing on another Debian release needs;
-# and any further packages named as arguments. Uses sudo when not run as
-# root.
+# needs; with --windows or --web, only what cross-building the Windows
+# executable or building the web page needs; with --release, only what
+# testing on another Debian release needs; and any further packages named as
+# arguments. Uses sudo when not run as root.
 #
-#   scripts/setup.sh [--test | --windows | --release] [PACKAGE...]
+#   scripts/setup.sh [--test | --windows | --web | --release] [PACKAGE...]
 set -eu
 
 # The compiler and build tools, Qt's development files and its Wayland
@@ -22,19 +22,26 @@ packages="
 # The tests: a virtual X server and X tools to drive and read windows and to
 # make monitors, a window manager and a Wayland compositor, the icon tools,
 # the checks of the menu entry, the store metadata and the Debian package,
-# and the MinGW-w64 cross compiler and Wine, which build the Windows
-# executable and its tests and run them.
+# the MinGW-w64 cross compiler and Wine, which build the Windows executable
+# and its tests and run them, and Emscripten (with Node, which runs its
+# output) and Chromium, which build the web page and its tests and run them.
 test_packages="
   xvfb xauth xdotool x11-utils libxcb1-dev
   x11-xserver-utils openbox weston
   librsvg2-bin icoutils imagemagick
   desktop-file-utils appstream dpkg-dev file binutils lintian
   binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64 wine
+  emscripten chromium
 "
 
 # The Windows executable alone (scripts/build-windows.sh).
 windows_packages="
   cmake make g++-mingw-w64-x86-64
+"
+
+# The web page alone (scripts/build-web.sh).
+web_packages="
+  cmake make emscripten
 "
 
 # Testing on another Debian release (scripts/test-release.sh): the tools
@@ -51,6 +58,10 @@ case "${1:-}" in
     --windows)
         shift
         packages=$windows_packages
+        ;;
+    --web)
+        shift
+        packages=$web_packages
         ;;
     --release)
         shift

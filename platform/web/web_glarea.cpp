@@ -1,0 +1,115 @@
+#include "platform/web/web_native.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+// What the EGL config offers, in the terms of a pixel format. A page's
+// canvas is always a window surface, double-buffered (the browser shows a
+// frame once the program hands its event loop back), in RGBA.
+TPixelFormat Offered(EGLDisplay display, EGLConfig config)
+{
+    const auto attribute = [&](EGLint name) {
+        EGLint value = -1;
+        return eglGetConfigAttrib(display, config, name, &value) == EGL_TRUE ? value : -1;
+    };
+    TPixelFormat format;
+    format.DrawToWindow = true;
+    format.OpenGL = true;
+    format.DoubleBuffer = true;
+    format.RGBA = true;
+    format.RedBits = attribute(EGL_RED_SIZE);
+    format.GreenBits = attribute(EGL_GREEN_SIZE);
+    format.BlueBits = attribute(EGL_BLUE_SIZE);
+    if (format.RedBits >= 0 && format.GreenBits >= 0 && format.BlueBits >= 0)
+        format.ColourBits = format.RedBits + format.GreenBits + format.BlueBits;
+    format.AlphaBits = attribute(EGL_ALPHA_SIZE);
+    format.DepthBits = attribute(EGL_DEPTH_SIZE);
+    format.StencilBits = attribute(EGL_STENCIL_SIZE);
+    return format;
+}
+
+} // namespace
+
+WebGLArea::WebGLArea(WebFormWindow& parent, const TBounds& bounds, std::function<void()> paint)
+    : FParent(parent)
+    , FCanvas(pyramid_canvas_create(parent.Handle(), this, bounds.Left, bounds.Top, bounds.Width, bounds.Height))
+    , FPaint(std::move(paint))
+{
+    FParent.AddArea(this);
+}
+
+WebGLArea::~WebGLArea()
+{
+    FParent.RemoveArea(this);
+    if (FContext != EGL_NO_CONTEXT) {
+        eglMakeCurrent(FDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(FDisplay, FContext);
+    }
+    if (FSurface != EGL_NO_SURFACE)
+        eglDestroySurface(FDisplay, FSurface);
+    pyramid_element_remove(FCanvas);
+}
+
+// Emscripten's OpenGL emulation draws only into a context made through its
+// EGL (or its GLUT or SDL), which makes one surface and one context on the
+// canvas it is given: a page holds one drawing area.
+std::optional<TContextFailure> WebGLArea::CreateContext(const TPixelFormat& requested)
+{
+    pyramid_canvas_take_egl(FCanvas);
+    FDisplay = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (FDisplay == EGL_NO_DISPLAY || eglInitialize(FDisplay, nullptr, nullptr) != EGL_TRUE)
+        return TContextFailure {TContextStep::GetDC, {}};
+
+    const std::array<EGLint, 13> attributes {EGL_RED_SIZE, requested.RedBits, EGL_GREEN_SIZE, requested.GreenBits,
+        EGL_BLUE_SIZE, requested.BlueBits, EGL_ALPHA_SIZE, requested.AlphaBits, EGL_DEPTH_SIZE,
+        requested.DepthBits, EGL_STENCIL_SIZE, requested.StencilBits, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configs = 0;
+    if (eglChooseConfig(FDisplay, attributes.data(), &config, 1, &configs) != EGL_TRUE || configs < 1
+        || !PixelFormatGoodEnough(Offered(FDisplay, config)))
+        return TContextFailure {TContextStep::ChoosePixelFormat, {}};
+
+    FSurface = eglCreateWindowSurface(FDisplay, config, 0, nullptr);
+    if (FSurface == EGL_NO_SURFACE)
+        return TContextFailure {TContextStep::SetPixelFormat, {}};
+
+    // The emulation runs on WebGL 1, which is OpenGL ES 2.
+    const std::array<EGLint, 3> version {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    FContext = eglCreateContext(FDisplay, config, EGL_NO_CONTEXT, version.data());
+    if (FContext == EGL_NO_CONTEXT)
+        return TContextFailure {TContextStep::CreateContext, {}};
+    return std::nullopt;
+}
+
+bool WebGLArea::MakeCurrent()
+{
+    return FContext != EGL_NO_CONTEXT && eglMakeCurrent(FDisplay, FSurface, FSurface, FContext) == EGL_TRUE;
+}
+
+Native::TSize WebGLArea::DeviceSize() const
+{
+    std::array<int, 2> size {};
+    pyramid_canvas_device_size(FCanvas, size.data());
+    return {size[0], size[1]};
+}
+
+// The browser shows what was drawn once the program hands its event loop
+// back, and only while the page can be seen.
+void WebGLArea::SwapBuffers()
+{
+    if (FContext != EGL_NO_CONTEXT)
+        eglSwapBuffers(FDisplay, FSurface);
+}
+
+void WebGLArea::Paint() const
+{
+    FPaint();
+}
+
+std::unique_ptr<Native::GLArea> Native::CreateGLArea(
+    Window& parent, const TBounds& bounds, std::function<void()> paint)
+{
+    return std::make_unique<WebGLArea>(static_cast<WebFormWindow&>(parent), bounds, std::move(paint));
+}

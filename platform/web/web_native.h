@@ -1,0 +1,127 @@
+#pragma once
+
+// The web back-end's parts: the program runs in a page, compiled to
+// WebAssembly by Emscripten. The page side (web_page.js) makes the elements
+// and timers the program asks for and tells it of their events; the program
+// reaches it through the functions below.
+
+#include "platform/native.h"
+
+#include <EGL/egl.h>
+
+#include <string_view>
+#include <vector>
+
+// Something in the page whose event the program is told of: a button's
+// press, a timer's tick, a drawing area's new size in device pixels. Each
+// kind of target has one kind of event. The page stops telling a target once
+// the element or timer behind it is gone.
+class WebEventTarget {
+public:
+    virtual void PageEvent() = 0;
+
+protected:
+    ~WebEventTarget() = default;
+};
+
+// An element of the page, or a timer, by the page's handle for it; 0 is none.
+using WebHandle = int;
+
+// The page side's functions (web_page.js). Texts are UTF-8, with their length.
+extern "C" {
+// A form's block in the page, hidden, at left, top with a client area of
+// width x height CSS pixels; the page's title becomes the caption.
+WebHandle pyramid_form_create(const char* caption, int captionLength, int left, int top, int width, int height);
+void pyramid_form_show(WebHandle form);
+void pyramid_form_hide(WebHandle form);
+// The block's place in the page and its client area's size: left, top,
+// width, height.
+void pyramid_form_bounds(WebHandle form, int* bounds);
+void pyramid_form_move(WebHandle form, int left, int top);
+// The part of the page that is in view: left, top, width, height.
+void pyramid_page_view(int* bounds);
+// A push button in form, in the page's tab order if tabStop.
+WebHandle pyramid_button_create(WebHandle form, WebEventTarget* target, const char* caption, int captionLength,
+    int left, int top, int width, int height, int tabStop);
+// A canvas in form whose drawing buffer has the device's resolution; target
+// is told when its size in device pixels changes (the page zoomed, or moved
+// to a screen of another scale), once the buffer has that size.
+WebHandle pyramid_canvas_create(WebHandle form, WebEventTarget* target, int left, int top, int width, int height);
+// The drawing buffer's width and height.
+void pyramid_canvas_device_size(WebHandle canvas, int* size);
+// Makes canvas the one Emscripten's EGL creates its surface and context on.
+void pyramid_canvas_take_egl(WebHandle canvas);
+void pyramid_element_remove(WebHandle element);
+// A timer that tells target every milliseconds.
+WebHandle pyramid_timer_start(WebEventTarget* target, int milliseconds);
+void pyramid_timer_stop(WebHandle timer);
+// The browser's own OK/Cancel dialog; true for OK.
+int pyramid_confirm(const char* text, int length);
+// The page's line about the program, beside its forms.
+void pyramid_page_say(const char* text, int length);
+// The program has ended with status: its timers stop, its forms go, and the
+// page says so.
+void pyramid_page_end(int status);
+}
+
+// The page side's texts.
+inline void PageSay(std::string_view text)
+{
+    pyramid_page_say(text.data(), static_cast<int>(text.size()));
+}
+
+class WebGLArea;
+
+class WebFormWindow final : public Native::Window {
+public:
+    WebFormWindow(const TFormLayout& layout, std::function<void()> closed);
+    ~WebFormWindow() override;
+    WebFormWindow(const WebFormWindow&) = delete;
+    WebFormWindow& operator=(const WebFormWindow&) = delete;
+
+    void Show() override;
+    bool Visible() const override;
+    void Close() override;
+    Native::TSize ClientSize() const override;
+    TBounds Frame() const override;
+    void MoveFrame(int left, int top) override;
+
+    WebHandle Handle() const { return FHandle; }
+
+    // The drawing areas in the form, painted when it is shown.
+    void AddArea(WebGLArea* area);
+    void RemoveArea(WebGLArea* area);
+
+private:
+    WebHandle FHandle;
+    std::function<void()> FClosed;
+    bool FVisible = false;
+    std::vector<WebGLArea*> FAreas;
+};
+
+class WebGLArea final : public Native::GLArea, public WebEventTarget {
+public:
+    WebGLArea(WebFormWindow& parent, const TBounds& bounds, std::function<void()> paint);
+    ~WebGLArea() override;
+    WebGLArea(const WebGLArea&) = delete;
+    WebGLArea& operator=(const WebGLArea&) = delete;
+
+    std::optional<TContextFailure> CreateContext(const TPixelFormat& requested) override;
+    bool MakeCurrent() override;
+    Native::TSize DeviceSize() const override;
+    void SwapBuffers() override;
+
+    // The form has been shown, or the area's size in device pixels has
+    // changed: the area paints.
+    void Paint() const;
+    void PageEvent() override { Paint(); }
+
+private:
+    WebFormWindow& FParent;
+    WebHandle FCanvas;
+    std::function<void()> FPaint;
+    // Emscripten's EGL objects: its one display, surface and context.
+    EGLDisplay FDisplay = EGL_NO_DISPLAY;
+    EGLSurface FSurface = EGL_NO_SURFACE;
+    EGLContext FContext = EGL_NO_CONTEXT;
+};

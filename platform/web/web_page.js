@@ -1,0 +1,179 @@
+// The page side of the web back-end (platform/web/web_native.h): the forms,
+// buttons, canvases and timers the program asks for, and the events it is
+// told of. Elements and timers are known to the program by handles.
+
+var LibraryPyramidPage = {
+  $PyramidPage__deps: ['$callUserCallback', 'pyramid_web_dispatch'],
+  $PyramidPage: {
+    // Handle -> element, or {interval: id} for a timer; 0 is no handle.
+    // (Emscripten writes this object into the program's script as data.)
+    handles: [null],
+
+    add: function(thing) {
+      PyramidPage.handles.push(thing);
+      return PyramidPage.handles.length - 1;
+    },
+
+    text: function(pointer, length) {
+      return new TextDecoder().decode(HEAPU8.subarray(pointer, pointer + length));
+    },
+
+    // Tells the program's target of its event.
+    tell: function(target) {
+      callUserCallback(function() { _pyramid_web_dispatch(target); });
+    },
+
+    place: function(element, left, top, width, height) {
+      element.style.position = 'absolute';
+      element.style.left = left + 'px';
+      element.style.top = top + 'px';
+      element.style.width = width + 'px';
+      element.style.height = height + 'px';
+      element.style.margin = '0';
+    },
+
+    // The page's line about the program.
+    say: function(text) {
+      var line = document.getElementById('pyramid-status');
+      if (!line) {
+        line = document.createElement('p');
+        line.id = 'pyramid-status';
+        document.body.appendChild(line);
+      }
+      line.textContent = text;
+      line.hidden = text === '';
+    },
+  },
+
+  pyramid_form_create: function(caption, captionLength, left, top, width, height) {
+    var form = document.createElement('div');
+    form.className = 'pyramid-form';
+    PyramidPage.place(form, left, top, width, height);
+    // A form's face, resizable from its corner as a window is from its border.
+    form.style.boxSizing = 'content-box';
+    form.style.background = 'ButtonFace';
+    form.style.color = 'ButtonText';
+    form.style.overflow = 'hidden';
+    form.style.resize = 'both';
+    form.style.display = 'none';
+    document.title = PyramidPage.text(caption, captionLength);
+    document.body.appendChild(form);
+    return PyramidPage.add(form);
+  },
+
+  pyramid_form_show: function(handle) {
+    var form = PyramidPage.handles[handle];
+    form.style.display = 'block';
+    PyramidPage.say('');
+    // As in a window that is shown, the first control in the tab order has
+    // the keyboard's focus.
+    var first = Array.prototype.find.call(form.querySelectorAll('button'), function(button) {
+      return button.tabIndex >= 0;
+    });
+    if (first) first.focus({preventScroll: true});
+  },
+
+  pyramid_form_hide: function(handle) {
+    PyramidPage.handles[handle].style.display = 'none';
+  },
+
+  pyramid_form_bounds: function(handle, bounds) {
+    // Its place and size as set, or as the user has dragged its corner to.
+    var style = PyramidPage.handles[handle].style;
+    HEAP32.set([style.left, style.top, style.width, style.height].map(function(length) {
+      return Math.round(parseFloat(length));
+    }), bounds >> 2);
+  },
+
+  pyramid_form_move: function(handle, left, top) {
+    var form = PyramidPage.handles[handle];
+    form.style.left = left + 'px';
+    form.style.top = top + 'px';
+  },
+
+  pyramid_page_view: function(bounds) {
+    var page = document.documentElement;
+    HEAP32.set([0, 0, page.clientWidth, page.clientHeight], bounds >> 2);
+  },
+
+  pyramid_button_create: function(form, target, caption, captionLength, left, top, width, height, tabStop) {
+    var button = document.createElement('button');
+    button.type = 'button';
+    PyramidPage.place(button, left, top, width, height);
+    button.style.boxSizing = 'border-box';
+    button.textContent = PyramidPage.text(caption, captionLength);
+    if (!tabStop) button.tabIndex = -1;
+    button.addEventListener('click', function() { PyramidPage.tell(target); });
+    PyramidPage.handles[form].appendChild(button);
+    return PyramidPage.add(button);
+  },
+
+  pyramid_canvas_create: function(form, target, left, top, width, height) {
+    var canvas = document.createElement('canvas');
+    PyramidPage.place(canvas, left, top, width, height);
+    canvas.style.display = 'block';
+    // The drawing buffer has the device's pixels; it is made again whenever
+    // their number per CSS pixel changes.
+    var watched = null;
+    function fit() {
+      canvas.width = Math.round(width * devicePixelRatio);
+      canvas.height = Math.round(height * devicePixelRatio);
+      watched = matchMedia('(resolution: ' + devicePixelRatio + 'dppx)');
+      watched.addEventListener('change', changed);
+    }
+    function changed() {
+      watched.removeEventListener('change', changed);
+      fit();
+      PyramidPage.tell(target);
+    }
+    fit();
+    canvas.pyramidStopWatching = function() { watched.removeEventListener('change', changed); };
+    PyramidPage.handles[form].appendChild(canvas);
+    return PyramidPage.add(canvas);
+  },
+
+  pyramid_canvas_device_size: function(handle, size) {
+    var canvas = PyramidPage.handles[handle];
+    HEAP32.set([canvas.width, canvas.height], size >> 2);
+  },
+
+  pyramid_canvas_take_egl: function(handle) {
+    Module['canvas'] = PyramidPage.handles[handle];
+  },
+
+  pyramid_element_remove: function(handle) {
+    var element = PyramidPage.handles[handle];
+    if (!element) return;
+    if (element.pyramidStopWatching) element.pyramidStopWatching();
+    element.remove();
+    PyramidPage.handles[handle] = null;
+  },
+
+  pyramid_timer_start: function(target, milliseconds) {
+    return PyramidPage.add({interval: setInterval(function() { PyramidPage.tell(target); }, milliseconds)});
+  },
+
+  pyramid_timer_stop: function(handle) {
+    clearInterval(PyramidPage.handles[handle].interval);
+    PyramidPage.handles[handle] = null;
+  },
+
+  pyramid_confirm: function(text, length) {
+    return confirm(PyramidPage.text(text, length)) ? 1 : 0;
+  },
+
+  pyramid_page_say: function(text, length) {
+    PyramidPage.say(PyramidPage.text(text, length));
+  },
+
+  pyramid_page_end: function(status) {
+    PyramidPage.handles.forEach(function(thing) {
+      if (thing instanceof HTMLElement && thing.className === 'pyramid-form') thing.style.display = 'none';
+      else if (thing && 'interval' in thing) clearInterval(thing.interval);
+    });
+    PyramidPage.say('The program has ended (exit status ' + status + '). Load the page again to start it anew.');
+  },
+};
+
+autoAddDeps(LibraryPyramidPage, '$PyramidPage');
+mergeInto(LibraryManager.library, LibraryPyramidPage);

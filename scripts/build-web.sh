@@ -1,0 +1,15 @@
+#!/bin/sh
+# Builds pyramid as a web page with Emscripten into build-web/: index.html,
+# with the program's script (pyramid.js), its WebAssembly (pyramid.wasm) and
+# the icons beside it. Installs Emscripten and CMake first when they are
+# missing.
+#
+#   scripts/build-web.sh
+set -eu
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+pyramid_options "scripts/build-web.sh" -- "$@"
+scripts/setup.sh --web
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --build build-web --parallel "$(nproc)" --target pyramid
+echo "Built build-web/index.html"
