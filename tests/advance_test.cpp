@@ -3,8 +3,8 @@
 #include "render/pyramid_frame.h"
 #include "tests/support/check.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -21,9 +21,13 @@ struct Pose {
     }
 };
 
+// (Not std::bit_cast, which not every C++ library has yet.)
 std::uint32_t Bits(float value)
 {
-    return std::bit_cast<std::uint32_t>(value);
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 struct AfterTicks {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 namespace RecordingGL {
 
@@ -19,15 +20,13 @@ namespace {
         Calls().push_back(Call(name, args...));
     }
 
-    // A value's exact bits as a hexadecimal floating-point literal.
+    // A value's exact bits as a hexadecimal floating-point literal. (Through
+    // a stream: not every C++ library has std::to_chars for floating point.)
     template <typename Floating> std::string Hexadecimal(Floating value)
     {
-        char digits[64];
-        const std::to_chars_result end
-            = std::to_chars(digits, digits + sizeof digits, std::abs(value), std::chars_format::hex);
-        const bool finite = std::isfinite(value);
-        return std::string(std::signbit(value) ? "-" : "") + (finite ? "0x" : "")
-            + std::string(digits, end.ptr);
+        std::ostringstream digits;
+        digits << std::hexfloat << std::abs(value);
+        return std::string(std::signbit(value) ? "-" : "") + digits.str();
     }
 
 } // namespace
