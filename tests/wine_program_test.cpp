@@ -78,17 +78,12 @@ std::optional<Windows> WaitForWindows(const XDisplay& display)
         60000);
 }
 
-// The tick from first on whose frame picture shows, or nothing.
-std::optional<int> TickShown(const QImage& picture, int first)
-{
-    return Wine::TickShown(picture, first, Designed::Area().size());
-}
-
 using PictureReader = std::function<QImage()>;
 
+// The tick from first on whose frame picture shows, or nothing.
 std::optional<int> WaitForTickShown(const PictureReader& picture, int first)
 {
-    return WaitFor([&] { return TickShown(picture(), first); }, 5000);
+    return WaitFor([&] { return TickShown(picture(), first, Designed::Area().size()); }, 5000);
 }
 
 // The drawing area as the screen shows it, at its place in the form, and as

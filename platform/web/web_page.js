@@ -113,21 +113,29 @@ var LibraryPyramidPage = {
     PyramidPage.place(canvas, left, top, width, height);
     canvas.style.display = 'block';
     // The drawing buffer has the device's pixels; it is made again whenever
-    // their number per CSS pixel changes.
+    // their number per CSS pixel changes: the page zoomed (which resizes
+    // the window's view), or moved to a screen of another density (which
+    // changes what the resolution query matches).
     var watched = null;
     function fit() {
       canvas.width = Math.round(width * devicePixelRatio);
       canvas.height = Math.round(height * devicePixelRatio);
+      if (watched) watched.removeEventListener('change', check);
       watched = matchMedia('(resolution: ' + devicePixelRatio + 'dppx)');
-      watched.addEventListener('change', changed);
+      watched.addEventListener('change', check);
     }
-    function changed() {
-      watched.removeEventListener('change', changed);
+    function check() {
+      if (canvas.width === Math.round(width * devicePixelRatio)
+          && canvas.height === Math.round(height * devicePixelRatio)) return;
       fit();
       PyramidPage.tell(target);
     }
     fit();
-    canvas.pyramidStopWatching = function() { watched.removeEventListener('change', changed); };
+    addEventListener('resize', check);
+    canvas.pyramidStopWatching = function() {
+      watched.removeEventListener('change', check);
+      removeEventListener('resize', check);
+    };
     PyramidPage.handles[form].appendChild(canvas);
     return PyramidPage.add(canvas);
   },

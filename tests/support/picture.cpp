@@ -1,5 +1,7 @@
 #include "tests/support/picture.h"
 
+#include "render/pyramid_frame.h"
+#include "tests/support/layout.h"
 #include "tests/support/screen.h"
 
 #include <QElapsedTimer>
@@ -78,4 +80,38 @@ int CountShowing(const QImage& image, const PyramidModel::Colour& colour)
         for (int x = 0; x < image.width(); ++x)
             count += colour.ShownBy(image.pixelColor(x, y)) ? 1 : 0;
     return count;
+}
+
+namespace {
+
+struct Pose {
+    float angle;
+    float axisX;
+    float axisY;
+};
+
+// The pose of each tick at speed 1, from the first on.
+std::vector<Pose> Poses(int count)
+{
+    std::vector<Pose> poses {{0.0f, 0.0f, 0.0f}};
+    while (static_cast<int>(poses.size()) < count) {
+        Pose next = poses.back();
+        AdvancePose(next.angle, next.axisX, next.axisY, 1.0);
+        poses.push_back(next);
+    }
+    return poses;
+}
+
+} // namespace
+
+std::optional<int> TickShown(const QImage& picture, int first, QSize viewport)
+{
+    static const std::vector<Pose> poses = Poses(600);
+    const double aspect = PyramidModel::AspectOf(Designed::ClientSize());
+    for (int tick = first; tick < static_cast<int>(poses.size()); ++tick) {
+        const Pose& pose = poses[static_cast<std::size_t>(tick)];
+        if (PictureShows(picture, PyramidModel::Project(pose.angle, pose.axisX, pose.axisY, aspect, viewport)))
+            return tick;
+    }
+    return std::nullopt;
 }

@@ -2,8 +2,10 @@
 
 #include "tests/support/pyramid_model.h"
 
+#include <QSize>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class QImage;
@@ -31,3 +33,9 @@ int CountShowing(const QImage& image, const PyramidModel::Colour& colour);
 // of waiting for it.
 QStringList WaitForPicture(
     const QWidget& area, const std::vector<PyramidModel::ProjectedFace>& faces, double tolerance = 0.0);
+
+// The tick, from first on, whose frame picture shows as the model projects
+// it on a viewport of that size: the program's pose after that many ticks at
+// speed 1, in a window of the designed size. Nothing if none of the first
+// few hundred does.
+std::optional<int> TickShown(const QImage& picture, int first, QSize viewport);

@@ -1,34 +1,6 @@
 #include "tests/support/wine.h"
 
-#include "render/pyramid_frame.h"
-#include "tests/support/layout.h"
 #include "tests/support/picture.h"
-#include "tests/support/pyramid_model.h"
-
-namespace {
-
-// The pose of each tick at speed 1, from the first on.
-struct Pose {
-    float angle;
-    float axisX;
-    float axisY;
-};
-
-const std::vector<Pose>& Poses()
-{
-    static const std::vector<Pose> poses = [] {
-        std::vector<Pose> all {{0.0f, 0.0f, 0.0f}};
-        while (all.size() < 600) {
-            Pose next = all.back();
-            AdvancePose(next.angle, next.axisX, next.axisY, 1.0);
-            all.push_back(next);
-        }
-        return all;
-    }();
-    return poses;
-}
-
-} // namespace
 
 QProcessEnvironment Wine::Environment(const QString& prefix, const QString& display)
 {
@@ -88,18 +60,6 @@ std::vector<QImage> Wine::AreaPictures(const XDisplay& display, const Form& form
         pictures.push_back(display.Picture(window));
     pictures.push_back(display.Grab(area.translated(form.client.topLeft())));
     return pictures;
-}
-
-std::optional<int> Wine::TickShown(const QImage& picture, int first, QSize viewport)
-{
-    const double aspect = PyramidModel::AspectOf(Designed::ClientSize());
-    for (int tick = first; tick < static_cast<int>(Poses().size()); ++tick) {
-        const Pose& pose = Poses()[static_cast<std::size_t>(tick)];
-        if (PictureShows(
-                picture, PyramidModel::Project(pose.angle, pose.axisX, pose.axisY, aspect, viewport)))
-            return tick;
-    }
-    return std::nullopt;
 }
 
 std::optional<int> Wine::WaitForTickShown(

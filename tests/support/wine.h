@@ -60,11 +60,6 @@ std::optional<Form> WaitForForm(const XDisplay& display, const QString& caption,
 // the area shows it on the form itself.
 std::vector<QImage> AreaPictures(const XDisplay& display, const Form& form, const QRect& area);
 
-// The first tick from first on whose frame picture shows, as the projection
-// model draws it with the aspect ratio of the designed client area and a
-// viewport of the size viewport; nothing if none of the first 600 does.
-std::optional<int> TickShown(const QImage& picture, int first, QSize viewport);
-
 // The first tick from first on whose frame one of the drawing area's
 // pictures shows, waiting up to milliseconds: the pose of that tick as the
 // projection model draws it with the aspect ratio of the designed client
