@@ -1,9 +1,9 @@
 #!/bin/sh
 # Static checks: every C++ file of the project must be formatted as
 # .clang-format says and pass the checks in .clang-tidy. Builds build-lint/
-# (the program, its tests, the Wine tests and the bench probe) and configures
-# build-lint-windows/ (the Windows executable and its tests) for the compile
-# commands.
+# (the program, its tests, the Wine and web page tests and the bench probe)
+# and configures build-lint-windows/ (the Windows executable and its tests)
+# and build-lint-web/ (the web page and its tests) for the compile commands.
 set -eu
 cd "$(dirname "$0")/.."
 bench/setup.sh
@@ -18,7 +18,8 @@ echo "lint: clang-format clean"
 
 # clang-tidy reads the compile commands, and the generated layout and
 # meta-object code must exist for the sources that include it.
-cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DPYRAMID_BENCH=ON -DPYRAMID_WINDOWS=ON >/dev/null
+cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DPYRAMID_BENCH=ON -DPYRAMID_WINDOWS=ON \
+    -DPYRAMID_WEB=ON >/dev/null
 cmake --build build-lint --parallel "$(nproc)" >/dev/null
 
 # What builds for Windows alone (the Win32 back-end and its tests) is read
@@ -32,10 +33,24 @@ for directory in $(echo | x86_64-w64-mingw32-g++-win32 -std=c++20 -E -v -x c++ -
     windows="$windows --extra-arg=-isystem$directory"
 done
 
+# What builds for the web page alone (its back-end and test page) is read
+# with the Emscripten build's compile commands, and the flags with which
+# Emscripten calls Clang: its target and its system headers.
+emcmake cmake -S . -B build-lint-web -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+# (Clang-Tidy 14 takes an extern declaration in a header for a dynamically
+# initialised variable when the target is WebAssembly.)
+web="--checks=-bugprone-dynamic-static-initializers"
+for flag in $(em++ --cflags); do
+    web="$web --extra-arg=$flag"
+done
+
 status=0
 for file in $(git ls-files '*.cpp'); do
     if grep -Fq "\"file\": \"$PWD/$file\"" build-lint/compile_commands.json; then
         set -- -p build-lint
+    elif grep -Fq "\"file\": \"$PWD/$file\"" build-lint-web/compile_commands.json; then
+        # shellcheck disable=SC2086 # one option a word
+        set -- -p build-lint-web $web
     else
         # shellcheck disable=SC2086 # one option a word
         set -- -p build-lint-windows $windows

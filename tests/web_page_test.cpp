@@ -27,7 +27,8 @@ const QString Chromium = QStringLiteral(PYRAMID_CHROMIUM);
 const QString PageFolder = QStringLiteral(PYRAMID_WEB_DIR);
 
 constexpr QSize LargePage {1280, 1024};
-const QString ErrorAdvice = QStringLiteral("Press OK to ignore the error and go on, or Cancel to end the program.");
+const QString ErrorAdvice
+    = QStringLiteral("Press OK to ignore the error and go on, or Cancel to end the program.");
 
 // The page's form (the canvas's block), canvas and button as the browser
 // lays them out, in CSS pixels; the canvas's drawing buffer in device
@@ -71,8 +72,8 @@ std::optional<PageLayout> LayoutOf(HeadlessBrowser& browser)
 }
 
 // Whether the page shows a canvas (and so its form).
-const QString CanvasShown
-    = QStringLiteral("!!document.querySelector('canvas') && document.querySelector('canvas').getClientRects().length > 0");
+const QString CanvasShown = QStringLiteral(
+    "!!document.querySelector('canvas') && document.querySelector('canvas').getClientRects().length > 0");
 
 // The page's line about the program.
 const QString StatusLine = QStringLiteral("document.getElementById('pyramid-status').textContent");
@@ -83,7 +84,8 @@ std::unique_ptr<HeadlessBrowser> OpenPage(
     const StaticServer& server, const QString& path, QString& why, QSize size = LargePage)
 {
     auto browser = std::make_unique<HeadlessBrowser>(Chromium, size);
-    if (browser->Error().isEmpty() && browser->Navigate(server.Url(path)) && browser->WaitUntil(CanvasShown, 20000))
+    if (browser->Error().isEmpty() && browser->Navigate(server.Url(path))
+        && browser->WaitUntil(CanvasShown, 20000))
         return browser;
     why = browser->Error();
     return nullptr;
@@ -97,7 +99,8 @@ QImage AreaPicture(HeadlessBrowser& browser, const PageLayout& layout)
 
 // Waits up to five seconds for the area to show the frame of a tick from
 // first on, on a viewport of that size.
-std::optional<int> WaitForTickShown(HeadlessBrowser& browser, const PageLayout& layout, int first, QSize viewport)
+std::optional<int> WaitForTickShown(
+    HeadlessBrowser& browser, const PageLayout& layout, int first, QSize viewport)
 {
     QElapsedTimer waited;
     waited.start();
@@ -140,7 +143,8 @@ private slots:
         QFETCH(QPoint, place);
         const StaticServer server(PageFolder);
         QString why;
-        const std::unique_ptr<HeadlessBrowser> browser = OpenPage(server, QStringLiteral("index.html"), why, window);
+        const std::unique_ptr<HeadlessBrowser> browser
+            = OpenPage(server, QStringLiteral("index.html"), why, window);
         QVERIFY2(browser, qPrintable(why));
         const std::optional<PageLayout> layout = LayoutOf(*browser);
         QVERIFY2(layout, qPrintable(browser->Error()));
@@ -178,7 +182,8 @@ private slots:
         const std::optional<int> first = WaitForTickShown(*browser, *layout, 0, Designed::Area().size());
         QVERIFY2(first, "the canvas does not show the pyramid of any of the first ticks");
         QTest::qWait(300);
-        const std::optional<int> later = WaitForTickShown(*browser, *layout, *first + 1, Designed::Area().size());
+        const std::optional<int> later
+            = WaitForTickShown(*browser, *layout, *first + 1, Designed::Area().size());
         QVERIFY2(later, qPrintable(QStringLiteral("the pyramid does not turn on from tick %1").arg(*first)));
         QCOMPARE(browser->PageErrors(), QStringList());
     }
@@ -230,9 +235,10 @@ private slots:
         const std::optional<int> first = WaitForTickShown(*browser, *layout, 0, Designed::Area().size());
         QVERIFY2(first, "the canvas does not show the pyramid of any of the first ticks");
 
-        QVERIFY2(browser->Send(QStringLiteral("Emulation.setDeviceMetricsOverride"),
-                     {{QStringLiteral("width"), LargePage.width()}, {QStringLiteral("height"), LargePage.height()},
-                         {QStringLiteral("deviceScaleFactor"), 2}, {QStringLiteral("mobile"), false}}),
+        QVERIFY2(
+            browser->Send(QStringLiteral("Emulation.setDeviceMetricsOverride"),
+                {{QStringLiteral("width"), LargePage.width()}, {QStringLiteral("height"), LargePage.height()},
+                    {QStringLiteral("deviceScaleFactor"), 2}, {QStringLiteral("mobile"), false}}),
             qPrintable(browser->Error()));
         const QSize device = Designed::Area().size() * 2;
         QVERIFY2(browser->WaitUntil(QStringLiteral("document.querySelector('canvas').width === %1 && "
@@ -266,17 +272,20 @@ private slots:
         const StaticServer server(PageFolder);
         HeadlessBrowser browser(Chromium, LargePage, {QStringLiteral("--disable-3d-apis")});
         QVERIFY2(browser.Error().isEmpty(), qPrintable(browser.Error()));
-        QVERIFY2(browser.Navigate(server.Url(QStringLiteral("index.html")), false), qPrintable(browser.Error()));
+        QVERIFY2(
+            browser.Navigate(server.Url(QStringLiteral("index.html")), false), qPrintable(browser.Error()));
         const std::optional<QJsonObject> dialog
             = browser.TakeEvent(QStringLiteral("Page.javascriptDialogOpening"), 20000);
         QVERIFY2(dialog, qPrintable(browser.Error()));
         QCOMPARE(dialog->value(QStringLiteral("type")).toString(), QStringLiteral("confirm"));
-        const QStringList message = dialog->value(QStringLiteral("message")).toString().split(QStringLiteral("\n\n"));
+        const QStringList message
+            = dialog->value(QStringLiteral("message")).toString().split(QStringLiteral("\n\n"));
         QCOMPARE(message.size(), 3);
         QCOMPARE(message[0], QStringLiteral("LOpenGLCreateContext wglCreateContext failed"));
         QVERIFY2(message[1].contains(QLatin1String("WebGL")), qPrintable(message[1]));
         QCOMPARE(message[2], ErrorAdvice);
-        QVERIFY2(browser.Send(QStringLiteral("Page.handleJavaScriptDialog"), {{QStringLiteral("accept"), goOn}}),
+        QVERIFY2(
+            browser.Send(QStringLiteral("Page.handleJavaScriptDialog"), {{QStringLiteral("accept"), goOn}}),
             qPrintable(browser.Error()));
 
         if (goOn) {
@@ -287,7 +296,8 @@ private slots:
             QTest::qWait(600);
             QCOMPARE(CountShowing(AreaPicture(browser, *layout), PyramidModel::Background()), 0);
         } else {
-            QVERIFY2(browser.WaitUntil(StatusLine + QStringLiteral(".startsWith('The program has ended (exit status 1)')"),
+            QVERIFY2(browser.WaitUntil(
+                         StatusLine + QStringLiteral(".startsWith('The program has ended (exit status 1)')"),
                          10000),
                 qPrintable(browser.Error()));
             QCOMPARE(browser.Evaluate(CanvasShown).value_or(QJsonValue()), QJsonValue(false));
@@ -332,12 +342,14 @@ private slots:
         QVERIFY2(dialog, qPrintable(browser.Error()));
         QCOMPARE(dialog->value(QStringLiteral("message")).toString(),
             QStringLiteral("The frame could not be drawn\n\n") + ErrorAdvice);
-        QVERIFY2(browser.Send(QStringLiteral("Page.handleJavaScriptDialog"), {{QStringLiteral("accept"), goOn}}),
+        QVERIFY2(
+            browser.Send(QStringLiteral("Page.handleJavaScriptDialog"), {{QStringLiteral("accept"), goOn}}),
             qPrintable(browser.Error()));
 
-        QVERIFY2(browser.WaitUntil(StatusLine
-                             + QStringLiteral(".startsWith('The program has ended (exit status %1)')").arg(status),
-                     10000),
+        QVERIFY2(
+            browser.WaitUntil(StatusLine
+                    + QStringLiteral(".startsWith('The program has ended (exit status %1)')").arg(status),
+                10000),
             qPrintable(browser.Error()));
         QCOMPARE(browser.Evaluate(QStringLiteral("liveTimers()")).value_or(QJsonValue()).toInt(-1), 0);
         QTest::qWait(300);

@@ -84,8 +84,8 @@ void End()
     if (!InPrimitive)
         return;
     InPrimitive = false;
-    const bool oneColour = std::all_of(
-        Vertices.begin(), Vertices.end(), [](const Vertex& vertex) { return vertex.colour == Vertices.front().colour; });
+    const bool oneColour = std::all_of(Vertices.begin(), Vertices.end(),
+        [](const Vertex& vertex) { return vertex.colour == Vertices.front().colour; });
     if (oneColour && !Vertices.empty())
         glColor3f(Vertices.front().colour.red, Vertices.front().colour.green, Vertices.front().colour.blue);
     glBegin(PrimitiveMode);

@@ -34,7 +34,8 @@ TPixelFormat Offered(EGLDisplay display, EGLConfig config)
 
 WebGLArea::WebGLArea(WebFormWindow& parent, const TBounds& bounds, std::function<void()> paint)
     : FParent(parent)
-    , FCanvas(pyramid_canvas_create(parent.Handle(), this, bounds.Left, bounds.Top, bounds.Width, bounds.Height))
+    , FCanvas(
+          pyramid_canvas_create(parent.Handle(), this, bounds.Left, bounds.Top, bounds.Width, bounds.Height))
     , FPaint(std::move(paint))
 {
     FParent.AddArea(this);
@@ -62,9 +63,9 @@ std::optional<TContextFailure> WebGLArea::CreateContext(const TPixelFormat& requ
     if (FDisplay == EGL_NO_DISPLAY || eglInitialize(FDisplay, nullptr, nullptr) != EGL_TRUE)
         return TContextFailure {TContextStep::GetDC, {}};
 
-    const std::array<EGLint, 13> attributes {EGL_RED_SIZE, requested.RedBits, EGL_GREEN_SIZE, requested.GreenBits,
-        EGL_BLUE_SIZE, requested.BlueBits, EGL_ALPHA_SIZE, requested.AlphaBits, EGL_DEPTH_SIZE,
-        requested.DepthBits, EGL_STENCIL_SIZE, requested.StencilBits, EGL_NONE};
+    const std::array<EGLint, 13> attributes {EGL_RED_SIZE, requested.RedBits, EGL_GREEN_SIZE,
+        requested.GreenBits, EGL_BLUE_SIZE, requested.BlueBits, EGL_ALPHA_SIZE, requested.AlphaBits,
+        EGL_DEPTH_SIZE, requested.DepthBits, EGL_STENCIL_SIZE, requested.StencilBits, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configs = 0;
     if (eglChooseConfig(FDisplay, attributes.data(), &config, 1, &configs) != EGL_TRUE || configs < 1

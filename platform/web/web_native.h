@@ -31,7 +31,8 @@ using WebHandle = int;
 extern "C" {
 // A form's block in the page, hidden, at left, top with a client area of
 // width x height CSS pixels; the page's title becomes the caption.
-WebHandle pyramid_form_create(const char* caption, int captionLength, int left, int top, int width, int height);
+WebHandle pyramid_form_create(
+    const char* caption, int captionLength, int left, int top, int width, int height);
 void pyramid_form_show(WebHandle form);
 void pyramid_form_hide(WebHandle form);
 // The block's place in the page and its client area's size: left, top,
@@ -41,12 +42,13 @@ void pyramid_form_move(WebHandle form, int left, int top);
 // The part of the page that is in view: left, top, width, height.
 void pyramid_page_view(int* bounds);
 // A push button in form, in the page's tab order if tabStop.
-WebHandle pyramid_button_create(WebHandle form, WebEventTarget* target, const char* caption, int captionLength,
-    int left, int top, int width, int height, int tabStop);
+WebHandle pyramid_button_create(WebHandle form, WebEventTarget* target, const char* caption,
+    int captionLength, int left, int top, int width, int height, int tabStop);
 // A canvas in form whose drawing buffer has the device's resolution; target
 // is told when its size in device pixels changes (the page zoomed, or moved
 // to a screen of another scale), once the buffer has that size.
-WebHandle pyramid_canvas_create(WebHandle form, WebEventTarget* target, int left, int top, int width, int height);
+WebHandle pyramid_canvas_create(
+    WebHandle form, WebEventTarget* target, int left, int top, int width, int height);
 // The drawing buffer's width and height.
 void pyramid_canvas_device_size(WebHandle canvas, int* size);
 // Makes canvas the one Emscripten's EGL creates its surface and context on.

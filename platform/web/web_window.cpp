@@ -71,9 +71,10 @@ void WebFormWindow::RemoveArea(WebGLArea* area)
 }
 
 std::unique_ptr<Native::Window> Native::CreateFormWindow(
-    const TFormLayout& layout, std::function<void()> closed, std::function<void()>)
+    const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed)
 {
-    // No window manager frames the block, so framed is never called.
+    // No window manager frames the block: there is nothing to be told later.
+    framed = nullptr;
     return std::make_unique<WebFormWindow>(layout, std::move(closed));
 }
 
@@ -91,8 +92,8 @@ class WebPushButton final : public Native::Button, public WebEventTarget {
 public:
     WebPushButton(const WebFormWindow& parent, const TComponentLayout& layout, std::function<void()> clicked)
         : FHandle(pyramid_button_create(parent.Handle(), this, layout.Caption.data(),
-            static_cast<int>(layout.Caption.size()), layout.Bounds.Left, layout.Bounds.Top, layout.Bounds.Width,
-            layout.Bounds.Height, layout.TabStop ? 1 : 0))
+            static_cast<int>(layout.Caption.size()), layout.Bounds.Left, layout.Bounds.Top,
+            layout.Bounds.Width, layout.Bounds.Height, layout.TabStop ? 1 : 0))
         , FClicked(std::move(clicked))
     {
     }

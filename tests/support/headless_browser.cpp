@@ -50,11 +50,11 @@ HeadlessBrowser::HeadlessBrowser(const QString& executable, QSize size, const QS
     // for root), and with none of the connections a new profile makes on
     // its own: the tests' machines have no network beyond their own.
     FProcess.start(executable,
-        QStringList {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-            QStringLiteral("--enable-unsafe-swiftshader"), QStringLiteral("--no-first-run"),
-            QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
-            QStringLiteral("--disable-sync"), QStringLiteral("--user-data-dir=") + FProfile.path(),
-            QStringLiteral("--remote-debugging-pipe"),
+        QStringList {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+            QStringLiteral("--disable-gpu"), QStringLiteral("--enable-unsafe-swiftshader"),
+            QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+            QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+            QStringLiteral("--user-data-dir=") + FProfile.path(), QStringLiteral("--remote-debugging-pipe"),
             QStringLiteral("--window-size=%1,%2").arg(size.width()).arg(size.height())}
             + arguments + QStringList {QStringLiteral("about:blank")});
     close(browserReads);
@@ -67,11 +67,12 @@ HeadlessBrowser::HeadlessBrowser(const QString& executable, QSize size, const QS
     const std::optional<QJsonObject> targets = Command(QStringLiteral("Target.getTargets"), {}, false);
     if (!targets)
         return;
-    for (const QJsonValue& target : targets->value(QStringLiteral("targetInfos")).toArray()) {
+    for (const QJsonValue target : targets->value(QStringLiteral("targetInfos")).toArray()) {
         if (target[QStringLiteral("type")] != QStringLiteral("page"))
             continue;
         const std::optional<QJsonObject> attached = Command(QStringLiteral("Target.attachToTarget"),
-            {{QStringLiteral("targetId"), target[QStringLiteral("targetId")]}, {QStringLiteral("flatten"), true}},
+            {{QStringLiteral("targetId"), target[QStringLiteral("targetId")]},
+                {QStringLiteral("flatten"), true}},
             false);
         if (!attached)
             return;
@@ -105,7 +106,8 @@ bool HeadlessBrowser::Write(const QJsonObject& message)
     const QByteArray bytes = QJsonDocument(message).toJson(QJsonDocument::Compact) + '\0';
     qsizetype written = 0;
     while (written < bytes.size()) {
-        const ssize_t now = write(FToBrowser, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        const ssize_t now
+            = write(FToBrowser, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
         if (now <= 0) {
             FError = QStringLiteral("the browser has gone");
             return false;
@@ -268,18 +270,20 @@ QImage HeadlessBrowser::Screenshot(const QRect& clip)
                     {QStringLiteral("scale"), 1}}}});
     if (!shot)
         return {};
-    return QImage::fromData(QByteArray::fromBase64(shot->value(QStringLiteral("data")).toString().toLatin1()));
+    return QImage::fromData(
+        QByteArray::fromBase64(shot->value(QStringLiteral("data")).toString().toLatin1()));
 }
 
 bool HeadlessBrowser::Click(QPoint at)
 {
-    for (const char* type : {"mousePressed", "mouseReleased"})
-        if (!Send(QStringLiteral("Input.dispatchMouseEvent"),
+    return std::ranges::all_of(
+        std::initializer_list<const char*> {"mousePressed", "mouseReleased"}, [&](const char* type) {
+            return Send(QStringLiteral("Input.dispatchMouseEvent"),
                 {{QStringLiteral("type"), QString::fromLatin1(type)}, {QStringLiteral("x"), at.x()},
                     {QStringLiteral("y"), at.y()}, {QStringLiteral("button"), QStringLiteral("left")},
-                    {QStringLiteral("clickCount"), 1}}))
-            return false;
-    return true;
+                    {QStringLiteral("clickCount"), 1}})
+                .has_value();
+        });
 }
 
 bool HeadlessBrowser::PressKey(const BrowserKey& key)
@@ -287,7 +291,8 @@ bool HeadlessBrowser::PressKey(const BrowserKey& key)
     QJsonObject event {{QStringLiteral("key"), key.key}, {QStringLiteral("code"), key.code},
         {QStringLiteral("windowsVirtualKeyCode"), key.keyCode}, {QStringLiteral("location"), key.location}};
     QJsonObject down = event;
-    down.insert(QStringLiteral("type"), key.text.isEmpty() ? QStringLiteral("rawKeyDown") : QStringLiteral("keyDown"));
+    down.insert(QStringLiteral("type"),
+        key.text.isEmpty() ? QStringLiteral("rawKeyDown") : QStringLiteral("keyDown"));
     if (!key.text.isEmpty())
         down.insert(QStringLiteral("text"), key.text);
     event.insert(QStringLiteral("type"), QStringLiteral("keyUp"));
@@ -302,13 +307,14 @@ QStringList HeadlessBrowser::PageErrors()
         if (call.value(QStringLiteral("type")) != QStringLiteral("error"))
             continue;
         QStringList words;
-        for (const QJsonValue& argument : call.value(QStringLiteral("args")).toArray())
+        for (const QJsonValue argument : call.value(QStringLiteral("args")).toArray())
             words << argument[QStringLiteral("value")].toVariant().toString();
         errors << words.join(QLatin1Char(' '));
     }
     for (const QJsonObject& thrown : Events(QStringLiteral("Runtime.exceptionThrown")))
-        errors << thrown.value(QStringLiteral("exceptionDetails"))[QStringLiteral("exception")]
-                      [QStringLiteral("description")]
-                          .toString();
+        errors << thrown
+                      .value(QStringLiteral(
+                          "exceptionDetails"))[QStringLiteral("exception")][QStringLiteral("description")]
+                      .toString();
     return errors;
 }

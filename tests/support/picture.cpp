@@ -110,7 +110,8 @@ std::optional<int> TickShown(const QImage& picture, int first, QSize viewport)
     const double aspect = PyramidModel::AspectOf(Designed::ClientSize());
     for (int tick = first; tick < static_cast<int>(poses.size()); ++tick) {
         const Pose& pose = poses[static_cast<std::size_t>(tick)];
-        if (PictureShows(picture, PyramidModel::Project(pose.angle, pose.axisX, pose.axisY, aspect, viewport)))
+        if (PictureShows(
+                picture, PyramidModel::Project(pose.angle, pose.axisX, pose.axisY, aspect, viewport)))
             return tick;
     }
     return std::nullopt;

@@ -90,7 +90,7 @@ StaticServer::~StaticServer()
 
 QUrl StaticServer::Url(const QString& path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(FPort).arg(path));
+    return QUrl {QStringLiteral("http://127.0.0.1:%1/%2").arg(FPort).arg(path)};
 }
 
 qint64 StaticServer::BytesSent() const
