@@ -53,20 +53,6 @@ wine_server_pid() {
     done
 }
 
-# measure LABEL TICKS [PROBE_OPTION...] -- COMMAND...: one run of the probe's
-# timing mode (no idle wait, TICKS periods after the first frame, the
-# window closed at the end, exit status 0 required); its figures go to
-# $out/runs as "LABEL KEY VALUE" lines.
-measure() {
-    label=$1
-    count=$2
-    shift 2
-    "$probe" timing --idle 0 --ticks "$count" --log "$out/log" "$@" >"$out/figures" 2>"$out/errors" \
-        || { echo "$label failed:"; cat "$out/figures" "$out/errors" "$out/log"; exit 1; }
-    printed_nothing "$out/log" "$label" || exit 1
-    sed "s/^/$label /" "$out/figures" >>"$out/runs"
-}
-
 # The program and the floor, in the order given, with no Wine session
 # running before each (the Wine server and Wine's own services, explorer.exe
 # and the others, start first, as for the first Windows program of a
@@ -108,18 +94,6 @@ while [ "$i" -le "$runs" ]; do
     i=$((i + 1))
 done
 
-# median LABEL KEY: the median of KEY over LABEL's runs, or nothing.
-median() {
-    sed -n "s/^$1 $2 //p" "$out/runs" | sort -g | awk '{ v[NR] = $1 }
-        END { if (NR % 2) print v[(NR + 1) / 2]; else if (NR) print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-# figure VALUE UNIT: milliseconds to two places (three below 10 ms),
-# anything else whole; nothing for nothing.
-figure() {
-    [ -n "$1" ] || return 0
-    awk -v v="$1" -v unit="$2" 'BEGIN {
-        if (unit != "ms") printf "%d %s", v + 0.5, unit; else if (v < 10) printf "%.3f ms", v; else printf "%.2f ms", v }'
-}
 # row LABEL KEY UNIT WINE LINUX: the Windows build's and the floor's
 # medians under WINE (warm or cold), their ratio, and the Linux build's
 # median if LINUX is "linux".
