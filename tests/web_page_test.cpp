@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -98,16 +99,17 @@ QImage AreaPicture(HeadlessBrowser& browser, const PageLayout& layout)
 }
 
 // Waits up to five seconds for the area to show the frame of a tick from
-// first on, on a viewport of that size.
+// first on, on a viewport of that size, in a form of the given size (the
+// designed one unless told).
 std::optional<int> WaitForTickShown(
-    HeadlessBrowser& browser, const PageLayout& layout, int first, QSize viewport)
+    HeadlessBrowser& browser, const PageLayout& layout, int first, QSize viewport, QSize form = {})
 {
     QElapsedTimer waited;
     waited.start();
-    std::optional<int> tick = TickShown(AreaPicture(browser, layout), first, viewport);
+    std::optional<int> tick = TickShown(AreaPicture(browser, layout), first, viewport, form);
     while (!tick && waited.elapsed() < 5000) {
         QTest::qWait(50);
-        tick = TickShown(AreaPicture(browser, layout), first, viewport);
+        tick = TickShown(AreaPicture(browser, layout), first, viewport, form);
     }
     return tick;
 }
@@ -185,6 +187,41 @@ private slots:
         const std::optional<int> later
             = WaitForTickShown(*browser, *layout, *first + 1, Designed::Area().size());
         QVERIFY2(later, qPrintable(QStringLiteral("the pyramid does not turn on from tick %1").arg(*first)));
+        QCOMPARE(browser->PageErrors(), QStringList());
+    }
+
+    // The form's corner dragged as a window's border is: the canvas and the
+    // button keep their places and sizes, and the next frames take the
+    // form's new aspect ratio.
+    void resizedForm()
+    {
+        const StaticServer server(PageFolder);
+        QString why;
+        const std::unique_ptr<HeadlessBrowser> browser = OpenPage(server, QStringLiteral("index.html"), why);
+        QVERIFY2(browser, qPrintable(why));
+        const std::optional<PageLayout> layout = LayoutOf(*browser);
+        QVERIFY2(layout, qPrintable(browser->Error()));
+
+        const QSize wider(1000, Designed::ClientSize().height());
+        const QPoint grip = layout->form.bottomRight() - QPoint(2, 2);
+        const QPoint dragged = grip + QPoint(wider.width() - layout->form.width(), 0);
+        for (const auto& [type, at] : {std::pair {"mousePressed", grip}, std::pair {"mouseMoved", dragged},
+                 std::pair {"mouseReleased", dragged}})
+            QVERIFY2(
+                browser->Send(QStringLiteral("Input.dispatchMouseEvent"),
+                    {{QStringLiteral("type"), QString::fromLatin1(type)}, {QStringLiteral("x"), at.x()},
+                        {QStringLiteral("y"), at.y()}, {QStringLiteral("button"), QStringLiteral("left")},
+                        {QStringLiteral("clickCount"), 1}}),
+                qPrintable(browser->Error()));
+        const std::optional<PageLayout> resized = LayoutOf(*browser);
+        QVERIFY2(resized, qPrintable(browser->Error()));
+        QCOMPARE(resized->form, QRect(layout->form.topLeft(), wider));
+        QCOMPARE(resized->area, layout->area);
+        QCOMPARE(resized->button, layout->button);
+
+        QVERIFY2(browser->Click(layout->button.center()), qPrintable(browser->Error()));
+        QVERIFY2(WaitForTickShown(*browser, *layout, 0, Designed::Area().size(), wider),
+            "the canvas does not show the pyramid at the wider form's aspect ratio");
         QCOMPARE(browser->PageErrors(), QStringList());
     }
 

@@ -104,10 +104,10 @@ std::vector<Pose> Poses(int count)
 
 } // namespace
 
-std::optional<int> TickShown(const QImage& picture, int first, QSize viewport)
+std::optional<int> TickShown(const QImage& picture, int first, QSize viewport, QSize window)
 {
     static const std::vector<Pose> poses = Poses(600);
-    const double aspect = PyramidModel::AspectOf(Designed::ClientSize());
+    const double aspect = PyramidModel::AspectOf(window.isValid() ? window : Designed::ClientSize());
     for (int tick = first; tick < static_cast<int>(poses.size()); ++tick) {
         const Pose& pose = poses[static_cast<std::size_t>(tick)];
         if (PictureShows(

@@ -36,6 +36,6 @@ QStringList WaitForPicture(
 
 // The tick, from first on, whose frame picture shows as the model projects
 // it on a viewport of that size: the program's pose after that many ticks at
-// speed 1, in a window of the designed size. Nothing if none of the first
-// few hundred does.
-std::optional<int> TickShown(const QImage& picture, int first, QSize viewport);
+// speed 1, in a window whose client area has the size given (the designed
+// one unless told). Nothing if none of the first few hundred does.
+std::optional<int> TickShown(const QImage& picture, int first, QSize viewport, QSize window = {});
