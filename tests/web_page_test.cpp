@@ -116,6 +116,14 @@ std::optional<int> WaitForTickShown(
 
 } // namespace
 
+// Nothing written to the page's console as an error, and no exception left
+// uncaught.
+#define VERIFY_NO_PAGE_ERRORS(browser)                                                                       \
+    do {                                                                                                     \
+        const QStringList errors = (browser).PageErrors();                                                   \
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QStringLiteral("; "))));                           \
+    } while (false)
+
 class WebPageTest : public QObject {
     Q_OBJECT
 
@@ -159,7 +167,7 @@ private slots:
         QCOMPARE(layout->caption, QStringLiteral("Жми"));
         QVERIFY(layout->tabIndex >= 0);
         QVERIFY(layout->buttonFocused);
-        QCOMPARE(browser->PageErrors(), QStringList());
+        VERIFY_NO_PAGE_ERRORS(*browser);
     }
 
     // Nothing drawn before the press; after a real click, the pyramid of the
@@ -187,7 +195,7 @@ private slots:
         const std::optional<int> later
             = WaitForTickShown(*browser, *layout, *first + 1, Designed::Area().size());
         QVERIFY2(later, qPrintable(QStringLiteral("the pyramid does not turn on from tick %1").arg(*first)));
-        QCOMPARE(browser->PageErrors(), QStringList());
+        VERIFY_NO_PAGE_ERRORS(*browser);
     }
 
     // The form's corner dragged as a window's border is: the canvas and the
@@ -222,7 +230,7 @@ private slots:
         QVERIFY2(browser->Click(layout->button.center()), qPrintable(browser->Error()));
         QVERIFY2(WaitForTickShown(*browser, *layout, 0, Designed::Area().size(), wider),
             "the canvas does not show the pyramid at the wider form's aspect ratio");
-        QCOMPARE(browser->PageErrors(), QStringList());
+        VERIFY_NO_PAGE_ERRORS(*browser);
     }
 
     // The button has the focus once the form is shown: Space, Return and
@@ -255,7 +263,7 @@ private slots:
             QTest::qWait(600);
             QCOMPARE(CountShowing(AreaPicture(*browser, *layout), PyramidModel::Background()), 0);
         }
-        QCOMPARE(browser->PageErrors(), QStringList());
+        VERIFY_NO_PAGE_ERRORS(*browser);
     }
 
     // Moved to a screen of twice the density while it turns, the canvas's
@@ -290,7 +298,7 @@ private slots:
         QCOMPARE(AreaPicture(*browser, *dense).size(), device);
         QVERIFY2(WaitForTickShown(*browser, *dense, *first + 1, device),
             "at twice the density the canvas does not show the pyramid filling it");
-        QCOMPARE(browser->PageErrors(), QStringList());
+        VERIFY_NO_PAGE_ERRORS(*browser);
     }
 
     // A browser with WebGL turned off: the context failure in the browser's
@@ -339,7 +347,7 @@ private slots:
                 qPrintable(browser.Error()));
             QCOMPARE(browser.Evaluate(CanvasShown).value_or(QJsonValue()), QJsonValue(false));
         }
-        QCOMPARE(browser.PageErrors(), QStringList());
+        VERIFY_NO_PAGE_ERRORS(browser);
     }
 
     // A handler that fails: its error in the browser's dialog, once. OK goes
@@ -391,7 +399,7 @@ private slots:
         QCOMPARE(browser.Evaluate(QStringLiteral("liveTimers()")).value_or(QJsonValue()).toInt(-1), 0);
         QTest::qWait(300);
         QCOMPARE(browser.Events(QStringLiteral("Page.javascriptDialogOpening")).size(), 0);
-        QCOMPARE(browser.PageErrors(), QStringList());
+        VERIFY_NO_PAGE_ERRORS(browser);
     }
 };
 
