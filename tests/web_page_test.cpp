@@ -20,7 +20,6 @@
 
 #include <memory>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -79,17 +78,30 @@ const QString CanvasShown = QStringLiteral(
 // The page's line about the program.
 const QString StatusLine = QStringLiteral("document.getElementById('pyramid-status').textContent");
 
-// A browser of that window size with the page at path loaded and its form
-// shown; null, with the reason in why, if it could not be had.
-std::unique_ptr<HeadlessBrowser> OpenPage(
-    const StaticServer& server, const QString& path, QString& why, QSize size = LargePage)
+// The program's page, served and loaded in a new browser of the given
+// window size, with its form shown.
+struct ShownPage {
+    std::unique_ptr<StaticServer> server;
+    std::unique_ptr<HeadlessBrowser> browser;
+    PageLayout layout;
+    QString error; // why it could not be had
+};
+
+ShownPage ShowPage(QSize window = LargePage)
 {
-    auto browser = std::make_unique<HeadlessBrowser>(Chromium, size);
-    if (browser->Error().isEmpty() && browser->Navigate(server.Url(path))
-        && browser->WaitUntil(CanvasShown, 20000))
-        return browser;
-    why = browser->Error();
-    return nullptr;
+    ShownPage page;
+    page.server = std::make_unique<StaticServer>(PageFolder);
+    page.browser = std::make_unique<HeadlessBrowser>(Chromium, window);
+    HeadlessBrowser& browser = *page.browser;
+    std::optional<PageLayout> layout;
+    if (browser.Error().isEmpty() && browser.Navigate(page.server->Url(QStringLiteral("index.html")))
+        && browser.WaitUntil(CanvasShown, 20000))
+        layout = LayoutOf(browser);
+    if (layout)
+        page.layout = *layout;
+    else
+        page.error = browser.Error();
+    return page;
 }
 
 // The drawing area as the page shows it, in device pixels.
@@ -151,23 +163,20 @@ private slots:
     {
         QFETCH(QSize, window);
         QFETCH(QPoint, place);
-        const StaticServer server(PageFolder);
-        QString why;
-        const std::unique_ptr<HeadlessBrowser> browser
-            = OpenPage(server, QStringLiteral("index.html"), why, window);
-        QVERIFY2(browser, qPrintable(why));
-        const std::optional<PageLayout> layout = LayoutOf(*browser);
-        QVERIFY2(layout, qPrintable(browser->Error()));
+        const ShownPage page = ShowPage(window);
+        QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+        HeadlessBrowser& browser = *page.browser;
+        const PageLayout& layout = page.layout;
 
-        QCOMPARE(layout->title, Designed::Caption());
-        QCOMPARE(layout->form, QRect(place, Designed::ClientSize()));
-        QCOMPARE(layout->area, Designed::Area().translated(place));
-        QCOMPARE(layout->button, Designed::Button().translated(place));
-        QCOMPARE(layout->buffer, Designed::Area().size());
-        QCOMPARE(layout->caption, QStringLiteral("Жми"));
-        QVERIFY(layout->tabIndex >= 0);
-        QVERIFY(layout->buttonFocused);
-        VERIFY_NO_PAGE_ERRORS(*browser);
+        QCOMPARE(layout.title, Designed::Caption());
+        QCOMPARE(layout.form, QRect(place, Designed::ClientSize()));
+        QCOMPARE(layout.area, Designed::Area().translated(place));
+        QCOMPARE(layout.button, Designed::Button().translated(place));
+        QCOMPARE(layout.buffer, Designed::Area().size());
+        QCOMPARE(layout.caption, QStringLiteral("Жми"));
+        QVERIFY(layout.tabIndex >= 0);
+        QVERIFY(layout.buttonFocused);
+        VERIFY_NO_PAGE_ERRORS(browser);
     }
 
     // Nothing drawn before the press; after a real click, the pyramid of the
@@ -175,27 +184,25 @@ private slots:
     // needs its server no more.
     void clickStartsTheAnimation()
     {
-        auto server = std::make_unique<StaticServer>(PageFolder);
-        QString why;
-        const std::unique_ptr<HeadlessBrowser> browser = OpenPage(*server, QStringLiteral("index.html"), why);
-        QVERIFY2(browser, qPrintable(why));
-        const std::optional<PageLayout> layout = LayoutOf(*browser);
-        QVERIFY2(layout, qPrintable(browser->Error()));
-        server.reset();
+        ShownPage page = ShowPage();
+        QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+        HeadlessBrowser& browser = *page.browser;
+        const PageLayout& layout = page.layout;
+        page.server.reset();
 
         QTest::qWait(500);
-        const QImage before = AreaPicture(*browser, *layout);
+        const QImage before = AreaPicture(browser, layout);
         QCOMPARE(before.size(), Designed::Area().size());
         QCOMPARE(CountShowing(before, PyramidModel::Background()), 0);
 
-        QVERIFY2(browser->Click(layout->button.center()), qPrintable(browser->Error()));
-        const std::optional<int> first = WaitForTickShown(*browser, *layout, 0, Designed::Area().size());
+        QVERIFY2(browser.Click(layout.button.center()), qPrintable(browser.Error()));
+        const std::optional<int> first = WaitForTickShown(browser, layout, 0, Designed::Area().size());
         QVERIFY2(first, "the canvas does not show the pyramid of any of the first ticks");
         QTest::qWait(300);
         const std::optional<int> later
-            = WaitForTickShown(*browser, *layout, *first + 1, Designed::Area().size());
+            = WaitForTickShown(browser, layout, *first + 1, Designed::Area().size());
         QVERIFY2(later, qPrintable(QStringLiteral("the pyramid does not turn on from tick %1").arg(*first)));
-        VERIFY_NO_PAGE_ERRORS(*browser);
+        VERIFY_NO_PAGE_ERRORS(browser);
     }
 
     // The form's corner dragged as a window's border is: the canvas and the
@@ -203,38 +210,32 @@ private slots:
     // form's new aspect ratio.
     void resizedForm()
     {
-        const StaticServer server(PageFolder);
-        QString why;
-        const std::unique_ptr<HeadlessBrowser> browser = OpenPage(server, QStringLiteral("index.html"), why);
-        QVERIFY2(browser, qPrintable(why));
-        const std::optional<PageLayout> layout = LayoutOf(*browser);
-        QVERIFY2(layout, qPrintable(browser->Error()));
+        const ShownPage page = ShowPage();
+        QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+        HeadlessBrowser& browser = *page.browser;
+        const PageLayout& layout = page.layout;
 
         const QSize wider(1000, Designed::ClientSize().height());
-        const QPoint grip = layout->form.bottomRight() - QPoint(2, 2);
-        const QPoint dragged = grip + QPoint(wider.width() - layout->form.width(), 0);
-        for (const auto& [type, at] : {std::pair {"mousePressed", grip}, std::pair {"mouseMoved", dragged},
-                 std::pair {"mouseReleased", dragged}})
-            QVERIFY2(
-                browser->Send(QStringLiteral("Input.dispatchMouseEvent"),
-                    {{QStringLiteral("type"), QString::fromLatin1(type)}, {QStringLiteral("x"), at.x()},
-                        {QStringLiteral("y"), at.y()}, {QStringLiteral("button"), QStringLiteral("left")},
-                        {QStringLiteral("clickCount"), 1}}),
-                qPrintable(browser->Error()));
-        const std::optional<PageLayout> resized = LayoutOf(*browser);
-        QVERIFY2(resized, qPrintable(browser->Error()));
-        QCOMPARE(resized->form, QRect(layout->form.topLeft(), wider));
-        QCOMPARE(resized->area, layout->area);
-        QCOMPARE(resized->button, layout->button);
+        const QPoint grip = layout.form.bottomRight() - QPoint(2, 2);
+        const QPoint dragged = grip + QPoint(wider.width() - layout.form.width(), 0);
+        QVERIFY2(browser.MouseEvent("mousePressed", grip) && browser.MouseEvent("mouseMoved", dragged)
+                && browser.MouseEvent("mouseReleased", dragged),
+            qPrintable(browser.Error()));
+        const std::optional<PageLayout> resized = LayoutOf(browser);
+        QVERIFY2(resized, qPrintable(browser.Error()));
+        QCOMPARE(resized->form, QRect(layout.form.topLeft(), wider));
+        QCOMPARE(resized->area, layout.area);
+        QCOMPARE(resized->button, layout.button);
 
-        QVERIFY2(browser->Click(layout->button.center()), qPrintable(browser->Error()));
-        QVERIFY2(WaitForTickShown(*browser, *layout, 0, Designed::Area().size(), wider),
+        QVERIFY2(browser.Click(layout.button.center()), qPrintable(browser.Error()));
+        QVERIFY2(WaitForTickShown(browser, layout, 0, Designed::Area().size(), wider),
             "the canvas does not show the pyramid at the wider form's aspect ratio");
-        VERIFY_NO_PAGE_ERRORS(*browser);
+        VERIFY_NO_PAGE_ERRORS(browser);
     }
 
-    // The button has the focus once the form is shown: Space, Return and
-    // the keypad's Enter press it; other keys leave it alone.
+    // The button has the focus once the form is shown, and keeps it when
+    // the drawing area is clicked: Space, Return and the keypad's Enter
+    // press it; other keys leave it alone.
     void keyboard_data()
     {
         QTest::addColumn<int>("key");
@@ -246,59 +247,56 @@ private slots:
     {
         QFETCH(int, key);
         const ButtonKey& pressed = ButtonKeys[key];
-        const StaticServer server(PageFolder);
-        QString why;
-        const std::unique_ptr<HeadlessBrowser> browser = OpenPage(server, QStringLiteral("index.html"), why);
-        QVERIFY2(browser, qPrintable(why));
-        const std::optional<PageLayout> layout = LayoutOf(*browser);
-        QVERIFY2(layout, qPrintable(browser->Error()));
+        const ShownPage page = ShowPage();
+        QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+        HeadlessBrowser& browser = *page.browser;
+        const PageLayout& layout = page.layout;
 
-        QVERIFY2(browser->PressKey({QString::fromLatin1(pressed.key), QString::fromLatin1(pressed.code),
+        QVERIFY2(browser.Click(layout.area.center()), qPrintable(browser.Error()));
+        QVERIFY2(browser.PressKey({QString::fromLatin1(pressed.key), QString::fromLatin1(pressed.code),
                      pressed.keyCode, QString::fromLatin1(pressed.text), pressed.location}),
-            qPrintable(browser->Error()));
+            qPrintable(browser.Error()));
         if (pressed.presses) {
-            QVERIFY2(WaitForTickShown(*browser, *layout, 0, Designed::Area().size()),
+            QVERIFY2(WaitForTickShown(browser, layout, 0, Designed::Area().size()),
                 "the key did not start the animation");
         } else {
             QTest::qWait(600);
-            QCOMPARE(CountShowing(AreaPicture(*browser, *layout), PyramidModel::Background()), 0);
+            QCOMPARE(CountShowing(AreaPicture(browser, layout), PyramidModel::Background()), 0);
         }
-        VERIFY_NO_PAGE_ERRORS(*browser);
+        VERIFY_NO_PAGE_ERRORS(browser);
     }
 
     // Moved to a screen of twice the density while it turns, the canvas's
     // buffer takes the device's pixels and the picture fills it.
     void highDensityScreen()
     {
-        const StaticServer server(PageFolder);
-        QString why;
-        const std::unique_ptr<HeadlessBrowser> browser = OpenPage(server, QStringLiteral("index.html"), why);
-        QVERIFY2(browser, qPrintable(why));
-        const std::optional<PageLayout> layout = LayoutOf(*browser);
-        QVERIFY2(layout, qPrintable(browser->Error()));
-        QVERIFY2(browser->Click(layout->button.center()), qPrintable(browser->Error()));
-        const std::optional<int> first = WaitForTickShown(*browser, *layout, 0, Designed::Area().size());
+        const ShownPage page = ShowPage();
+        QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+        HeadlessBrowser& browser = *page.browser;
+        const PageLayout& layout = page.layout;
+        QVERIFY2(browser.Click(layout.button.center()), qPrintable(browser.Error()));
+        const std::optional<int> first = WaitForTickShown(browser, layout, 0, Designed::Area().size());
         QVERIFY2(first, "the canvas does not show the pyramid of any of the first ticks");
 
         QVERIFY2(
-            browser->Send(QStringLiteral("Emulation.setDeviceMetricsOverride"),
+            browser.Send(QStringLiteral("Emulation.setDeviceMetricsOverride"),
                 {{QStringLiteral("width"), LargePage.width()}, {QStringLiteral("height"), LargePage.height()},
                     {QStringLiteral("deviceScaleFactor"), 2}, {QStringLiteral("mobile"), false}}),
-            qPrintable(browser->Error()));
+            qPrintable(browser.Error()));
         const QSize device = Designed::Area().size() * 2;
-        QVERIFY2(browser->WaitUntil(QStringLiteral("document.querySelector('canvas').width === %1 && "
-                                                   "document.querySelector('canvas').height === %2")
-                                        .arg(device.width())
-                                        .arg(device.height()),
+        QVERIFY2(browser.WaitUntil(QStringLiteral("document.querySelector('canvas').width === %1 && "
+                                                  "document.querySelector('canvas').height === %2")
+                                       .arg(device.width())
+                                       .arg(device.height()),
                      5000),
-            qPrintable(browser->Error()));
-        const std::optional<PageLayout> dense = LayoutOf(*browser);
-        QVERIFY2(dense, qPrintable(browser->Error()));
-        QCOMPARE(dense->area, layout->area);
-        QCOMPARE(AreaPicture(*browser, *dense).size(), device);
-        QVERIFY2(WaitForTickShown(*browser, *dense, *first + 1, device),
+            qPrintable(browser.Error()));
+        const std::optional<PageLayout> dense = LayoutOf(browser);
+        QVERIFY2(dense, qPrintable(browser.Error()));
+        QCOMPARE(dense->area, layout.area);
+        QCOMPARE(AreaPicture(browser, *dense).size(), device);
+        QVERIFY2(WaitForTickShown(browser, *dense, *first + 1, device),
             "at twice the density the canvas does not show the pyramid filling it");
-        VERIFY_NO_PAGE_ERRORS(*browser);
+        VERIFY_NO_PAGE_ERRORS(browser);
     }
 
     // A browser with WebGL turned off: the context failure in the browser's

@@ -112,6 +112,9 @@ var LibraryPyramidPage = {
     var canvas = document.createElement('canvas');
     PyramidPage.place(canvas, left, top, width, height);
     canvas.style.display = 'block';
+    // The drawing area takes no focus: a click on it leaves the keyboard's
+    // focus where it was.
+    canvas.addEventListener('mousedown', function(event) { event.preventDefault(); });
     // The drawing buffer has the device's pixels; it is made again whenever
     // their number per CSS pixel changes: the page zoomed (which resizes
     // the window's view), or moved to a screen of another density (which

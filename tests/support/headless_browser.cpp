@@ -274,16 +274,18 @@ QImage HeadlessBrowser::Screenshot(const QRect& clip)
         QByteArray::fromBase64(shot->value(QStringLiteral("data")).toString().toLatin1()));
 }
 
+bool HeadlessBrowser::MouseEvent(const char* type, QPoint at)
+{
+    return Send(QStringLiteral("Input.dispatchMouseEvent"),
+        {{QStringLiteral("type"), QString::fromLatin1(type)}, {QStringLiteral("x"), at.x()},
+            {QStringLiteral("y"), at.y()}, {QStringLiteral("button"), QStringLiteral("left")},
+            {QStringLiteral("clickCount"), 1}})
+        .has_value();
+}
+
 bool HeadlessBrowser::Click(QPoint at)
 {
-    return std::ranges::all_of(
-        std::initializer_list<const char*> {"mousePressed", "mouseReleased"}, [&](const char* type) {
-            return Send(QStringLiteral("Input.dispatchMouseEvent"),
-                {{QStringLiteral("type"), QString::fromLatin1(type)}, {QStringLiteral("x"), at.x()},
-                    {QStringLiteral("y"), at.y()}, {QStringLiteral("button"), QStringLiteral("left")},
-                    {QStringLiteral("clickCount"), 1}})
-                .has_value();
-        });
+    return MouseEvent("mousePressed", at) && MouseEvent("mouseReleased", at);
 }
 
 bool HeadlessBrowser::PressKey(const BrowserKey& key)

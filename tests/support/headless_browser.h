@@ -59,7 +59,10 @@ public:
     bool WaitUntil(const QString& expression, int milliseconds);
     // What the page shows within clip (in CSS pixels), in device pixels.
     QImage Screenshot(const QRect& clip);
-    // A click of the left mouse button at at (CSS pixels).
+    // A mouse event of that type (mousePressed, mouseMoved, mouseReleased)
+    // at at (CSS pixels), with the left button.
+    bool MouseEvent(const char* type, QPoint at);
+    // A click of the left mouse button at at.
     bool Click(QPoint at);
     // A key pressed and released on what has the keyboard's focus.
     bool PressKey(const BrowserKey& key);
