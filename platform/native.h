@@ -1,8 +1,8 @@
 #pragma once
 
 // The primitives a window-system back-end supplies: platform/qt/ on Qt 6,
-// platform/win32/ on the Win32 API, one of them chosen when the program is
-// configured. The components (TApplication, TForm, TButton, TTimer,
+// platform/win32/ on the Win32 API, platform/web/ in a web page, one of them
+// chosen when the program is configured. The components (TApplication, TForm, TButton, TTimer,
 // TOpenGLControl) are written against these and keep every rule that belongs
 // to no toolkit: a back-end only does what it is told.
 //
