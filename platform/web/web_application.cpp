@@ -55,7 +55,7 @@ std::unique_ptr<Native::Application> Native::CreateApplication(int, char**)
 // In the page where the forms would be, and on the browser's console.
 void Native::ReportStartupFailure(const std::string& line)
 {
-    PageSay(line);
+    pyramid_page_say(line.data(), static_cast<int>(line.size()));
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 

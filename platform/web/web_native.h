@@ -9,7 +9,6 @@
 
 #include <EGL/egl.h>
 
-#include <string_view>
 #include <vector>
 
 // Something in the page whose event the program is told of: a button's
@@ -64,12 +63,6 @@ void pyramid_page_say(const char* text, int length);
 // The program has ended with status: its timers stop, its forms go, and the
 // page says so.
 void pyramid_page_end(int status);
-}
-
-// The page side's texts.
-inline void PageSay(std::string_view text)
-{
-    pyramid_page_say(text.data(), static_cast<int>(text.size()));
 }
 
 class WebGLArea;
