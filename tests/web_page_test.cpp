@@ -300,8 +300,9 @@ private slots:
     }
 
     // A browser with WebGL turned off: the context failure in the browser's
-    // own dialog. Cancel ends the program and the page says so; OK goes on
-    // with a form that draws nothing.
+    // own dialog, with what to do and the browser's own reason. Cancel ends
+    // the program and the page says so; OK goes on with a form that draws
+    // nothing.
     void noWebGL_data()
     {
         QTest::addColumn<bool>("goOn");
@@ -315,6 +316,14 @@ private slots:
         const StaticServer server(PageFolder);
         HeadlessBrowser browser(Chromium, LargePage, {QStringLiteral("--disable-3d-apis")});
         QVERIFY2(browser.Error().isEmpty(), qPrintable(browser.Error()));
+        // The reasons the browser gives the page for the contexts it refuses.
+        QVERIFY2(browser.Send(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"),
+                     {{QStringLiteral("source"), QStringLiteral(R"((() => {
+                         window.refusals = [];
+                         addEventListener('webglcontextcreationerror',
+                             event => refusals.push(event.statusMessage), true);
+                     })())")}}),
+            qPrintable(browser.Error()));
         QVERIFY2(
             browser.Navigate(server.Url(QStringLiteral("index.html")), false), qPrintable(browser.Error()));
         const std::optional<QJsonObject> dialog
@@ -325,11 +334,17 @@ private slots:
             = dialog->value(QStringLiteral("message")).toString().split(QStringLiteral("\n\n"));
         QCOMPARE(message.size(), 3);
         QCOMPARE(message[0], QStringLiteral("LOpenGLCreateContext wglCreateContext failed"));
-        QVERIFY2(message[1].contains(QLatin1String("WebGL")), qPrintable(message[1]));
+        const QStringList details = message[1].split(QLatin1Char('\n'));
+        QCOMPARE(details.size(), 2);
+        QVERIFY2(details[0].contains(QLatin1String("WebGL")), qPrintable(details[0]));
         QCOMPARE(message[2], ErrorAdvice);
         QVERIFY2(
             browser.Send(QStringLiteral("Page.handleJavaScriptDialog"), {{QStringLiteral("accept"), goOn}}),
             qPrintable(browser.Error()));
+        const QJsonArray refusals
+            = browser.Evaluate(QStringLiteral("refusals")).value_or(QJsonValue()).toArray();
+        QVERIFY2(!refusals.isEmpty(), qPrintable(browser.Error()));
+        QCOMPARE(details[1], refusals.last().toString());
 
         if (goOn) {
             QVERIFY2(browser.WaitUntil(CanvasShown, 10000), qPrintable(browser.Error()));

@@ -1,6 +1,8 @@
 #include "platform/web/web_native.h"
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <utility>
 
 namespace {
@@ -30,6 +32,15 @@ TPixelFormat Offered(EGLDisplay display, EGLConfig config)
     return format;
 }
 
+// The browser's own reason for refusing canvas its context, where it gave
+// one.
+std::string Refusal(WebHandle canvas)
+{
+    std::array<char, 1024> text {};
+    const int length = pyramid_canvas_refusal(canvas, text.data(), static_cast<int>(text.size()));
+    return {text.data(), static_cast<std::size_t>(length)};
+}
+
 } // namespace
 
 WebGLArea::WebGLArea(WebFormWindow& parent, const TBounds& bounds, std::function<void()> paint)
@@ -56,6 +67,9 @@ WebGLArea::~WebGLArea()
 // Emscripten's OpenGL emulation draws only into a context made through its
 // EGL (or its GLUT or SDL), which makes one surface and one context on the
 // canvas it is given: a page holds one drawing area.
+//
+// Of the steps, only the browser's WebGL context can be refused for a reason
+// the browser gives; the others are Emscripten's EGL's, which give none.
 std::optional<TContextFailure> WebGLArea::CreateContext(const TPixelFormat& requested)
 {
     pyramid_canvas_take_egl(FCanvas);
@@ -80,7 +94,7 @@ std::optional<TContextFailure> WebGLArea::CreateContext(const TPixelFormat& requ
     const std::array<EGLint, 3> version {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     FContext = eglCreateContext(FDisplay, config, EGL_NO_CONTEXT, version.data());
     if (FContext == EGL_NO_CONTEXT)
-        return TContextFailure {TContextStep::CreateContext, {}};
+        return TContextFailure {TContextStep::CreateContext, Refusal(FCanvas)};
     return std::nullopt;
 }
 

@@ -52,6 +52,10 @@ WebHandle pyramid_canvas_create(
 void pyramid_canvas_device_size(WebHandle canvas, int* size);
 // Makes canvas the one Emscripten's EGL creates its surface and context on.
 void pyramid_canvas_take_egl(WebHandle canvas);
+// The browser's own reason for refusing canvas a WebGL context, empty if it
+// gave none: at most size bytes of it, in UTF-8, into text; returns their
+// number.
+int pyramid_canvas_refusal(WebHandle canvas, char* text, int size);
 void pyramid_element_remove(WebHandle element);
 // A timer that tells target every milliseconds.
 WebHandle pyramid_timer_start(WebEventTarget* target, int milliseconds);

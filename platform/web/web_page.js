@@ -149,7 +149,17 @@ var LibraryPyramidPage = {
   },
 
   pyramid_canvas_take_egl: function(handle) {
-    Module['canvas'] = PyramidPage.handles[handle];
+    var canvas = PyramidPage.handles[handle];
+    // Should the browser refuse the canvas its context, it says why here.
+    canvas.addEventListener('webglcontextcreationerror', function(event) {
+      canvas.pyramidRefusal = event.statusMessage;
+    });
+    Module['canvas'] = canvas;
+  },
+
+  pyramid_canvas_refusal: function(handle, text, size) {
+    var reason = PyramidPage.handles[handle].pyramidRefusal || '';
+    return new TextEncoder().encodeInto(reason, HEAPU8.subarray(text, text + size)).written;
   },
 
   pyramid_element_remove: function(handle) {
