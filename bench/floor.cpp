@@ -19,6 +19,7 @@
 
 #include "bench/floor_common.h"
 #include "mainwindow/unit1.h"
+#include "platform/floating_point.h"
 #include "platform/gl_binding.h"
 #include "render/pyramid_frame.h"
 
@@ -224,7 +225,7 @@ void Floor::MakeArea()
         = XCreateColormap(FDisplay, RootWindow(FDisplay, FScreen), FVisual->visual, AllocNone);
     attributes.border_pixel = 0;
     attributes.event_mask = ExposureMask;
-    FArea = MakeChild(FForm, BoundsOf(TComponentKind::OpenGLControl), FVisual->visual, FVisual->depth,
+    FArea = MakeChild(FForm, BoundsOf(Unit1Layout, TComponentKind::OpenGLControl), FVisual->visual, FVisual->depth,
         CWColormap | CWBorderPixel | CWEventMask, attributes);
     FContext = FGLX.CreateNewContext(FDisplay, FConfig, GLX_RGBA_TYPE, nullptr, True);
     XFree(FVisual);
@@ -239,7 +240,7 @@ void Floor::MakeButton()
     XSetWindowAttributes attributes {};
     attributes.background_pixel = 0xFFFF80;
     attributes.event_mask = ButtonPressMask | ButtonReleaseMask;
-    FButton = MakeChild(FForm, BoundsOf(TComponentKind::Button), DefaultVisual(FDisplay, FScreen),
+    FButton = MakeChild(FForm, BoundsOf(Unit1Layout, TComponentKind::Button), DefaultVisual(FDisplay, FScreen),
         DefaultDepth(FDisplay, FScreen), CWBackPixel | CWEventMask, attributes);
 }
 
@@ -272,7 +273,7 @@ bool Floor::Handle(const XEvent& event)
         // viewport the first time.
         if (event.xexpose.window == FArea && !FCurrent) {
             FCurrent = FGLX.MakeCurrent(FDisplay, FArea, FContext);
-            const TBounds area = BoundsOf(TComponentKind::OpenGLControl);
+            const TBounds area = BoundsOf(Unit1Layout, TComponentKind::OpenGLControl);
             if (FCurrent)
                 FGL.glViewport(0, 0, area.Width, area.Height);
         }
@@ -336,7 +337,7 @@ void Floor::Tick()
 
 int main()
 {
-    MaskFloatExceptions();
+    MaskFloatingPointExceptions();
     Floor floor;
     floor.Run();
     return 0;

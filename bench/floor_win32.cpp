@@ -22,6 +22,7 @@
 
 #include "bench/floor_common.h"
 #include "mainwindow/unit1.h"
+#include "platform/floating_point.h"
 #include "platform/gl_binding.h"
 #include "render/pyramid_frame.h"
 
@@ -171,9 +172,9 @@ Floor::Floor()
     if (FForm == nullptr)
         Fail("cannot make the form's window");
     FArea = MakeChild(
-        AreaClassName, BoundsOf(TComponentKind::OpenGLControl), WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+        AreaClassName, BoundsOf(Unit1Layout, TComponentKind::OpenGLControl), WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     MakeContext();
-    FButton = MakeChild(ButtonClassName, BoundsOf(TComponentKind::Button), 0);
+    FButton = MakeChild(ButtonClassName, BoundsOf(Unit1Layout, TComponentKind::Button), 0);
     ShowWindow(FForm, SW_SHOWNORMAL);
     UpdateWindow(FForm);
 }
@@ -360,7 +361,7 @@ LRESULT CALLBACK Floor::ButtonProcedure(HWND window, UINT message, WPARAM wParam
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    MaskFloatExceptions();
+    MaskFloatingPointExceptions();
     Floor floor;
     return floor.Run();
 }

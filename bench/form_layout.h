@@ -13,13 +13,3 @@ struct ProbeLayout {
 };
 
 ProbeLayout FormLayout();
-
-// The layout's first component of kind, or null. The tests look their
-// controls up with it too.
-inline const TComponentLayout* ComponentOfKind(const TFormLayout& layout, TComponentKind kind)
-{
-    for (const TComponentLayout& component : layout.Components)
-        if (component.Kind == kind)
-            return &component;
-    return nullptr;
-}

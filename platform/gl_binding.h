@@ -28,23 +28,36 @@ inline constexpr GLenum GL_PROJECTION = 0x1701;
 inline constexpr GLenum GL_TRIANGLES = 0x0004;
 inline constexpr GLenum GL_QUADS = 0x0007;
 
+// The functions the program calls, each as
+//     X(LIBRARY, NAME, (PARAMETERS), (ARGUMENTS))
+// with LIBRARY OpenGL or GLU: the one list that the table below, the binding
+// that loads it, the tests' recording table and the benchmark's floors
+// expand. glViewport is the drawing area's alone, to give a new context the
+// viewport of the surface it is first bound to; the frame calls the rest.
+#define PYRAMID_GL_FUNCTIONS(X)                                                                              \
+    X(OpenGL, glClearColor, (GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha), (red, green, blue, alpha)) \
+    X(OpenGL, glClear, (GLbitfield mask), (mask))                                                            \
+    X(OpenGL, glEnable, (GLenum cap), (cap))                                                                 \
+    X(OpenGL, glMatrixMode, (GLenum mode), (mode))                                                           \
+    X(OpenGL, glLoadIdentity, (), ())                                                                        \
+    X(OpenGL, glTranslatef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z))                                    \
+    X(OpenGL, glRotatef, (GLfloat angle, GLfloat x, GLfloat y, GLfloat z), (angle, x, y, z))                 \
+    X(OpenGL, glBegin, (GLenum mode), (mode))                                                                \
+    X(OpenGL, glEnd, (), ())                                                                                 \
+    X(OpenGL, glColor3f, (GLfloat red, GLfloat green, GLfloat blue), (red, green, blue))                     \
+    X(OpenGL, glVertex3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z))                                      \
+    X(OpenGL, glViewport, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height))          \
+    X(GLU, gluPerspective, (GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar),                  \
+        (fovy, aspect, zNear, zFar))
+
+// The library a function comes from.
+enum class TGLLibrary { OpenGL, GLU };
+
+// A table of the functions, one pointer each.
 struct GLFunctions {
-    void(PYRAMID_GLAPI* glClearColor)(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
-    void(PYRAMID_GLAPI* glClear)(GLbitfield mask);
-    void(PYRAMID_GLAPI* glEnable)(GLenum cap);
-    void(PYRAMID_GLAPI* glMatrixMode)(GLenum mode);
-    void(PYRAMID_GLAPI* glLoadIdentity)();
-    void(PYRAMID_GLAPI* glTranslatef)(GLfloat x, GLfloat y, GLfloat z);
-    void(PYRAMID_GLAPI* glRotatef)(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
-    void(PYRAMID_GLAPI* glBegin)(GLenum mode);
-    void(PYRAMID_GLAPI* glEnd)();
-    void(PYRAMID_GLAPI* glColor3f)(GLfloat red, GLfloat green, GLfloat blue);
-    void(PYRAMID_GLAPI* glVertex3f)(GLfloat x, GLfloat y, GLfloat z);
-    // Used by the drawing area alone, to give a new context the viewport of
-    // the surface it is first bound to.
-    void(PYRAMID_GLAPI* glViewport)(GLint x, GLint y, GLsizei width, GLsizei height);
-    // From GLU.
-    void(PYRAMID_GLAPI* gluPerspective)(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar);
+#define PYRAMID_GL_SLOT(library, name, parameters, arguments) void(PYRAMID_GLAPI* name) parameters;
+    PYRAMID_GL_FUNCTIONS(PYRAMID_GL_SLOT)
+#undef PYRAMID_GL_SLOT
 };
 
 // The table loaded by LoadGLBinding(); all null before that.
@@ -57,12 +70,6 @@ inline constexpr const char* GLULibraryName = "glu32.dll";
 inline constexpr const char* OpenGLLibraryName = "libGL.so.1";
 inline constexpr const char* GLULibraryName = "libGLU.so.1";
 #endif
-
-// Masks all six floating-point exceptions (invalid operation, denormal
-// operand, division by zero, overflow, underflow, inexact result) for the
-// calling thread, in the x87 and the SSE control registers alike, so that
-// faults give infinities and NaNs instead of traps.
-void MaskFloatingPointExceptions();
 
 // Masks the floating-point exceptions, then loads the OpenGL library and the
 // GLU library into GL. Throws std::runtime_error with the user's message when

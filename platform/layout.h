@@ -18,6 +18,14 @@ struct TBounds {
     int Height = 0;
 };
 
+// A size in pixels: a client area's in logical pixels, a drawing area's in
+// device pixels.
+struct TSize {
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const TSize&, const TSize&) = default;
+};
+
 enum class TComponentKind {
     OpenGLControl,
     Button,
@@ -38,3 +46,13 @@ struct TFormLayout {
     TBounds Bounds;
     std::span<const TComponentLayout> Components;
 };
+
+// The bounds of the layout's first component of kind: where a form built
+// from it puts that control. Empty bounds where the layout has none.
+constexpr TBounds BoundsOf(const TFormLayout& layout, TComponentKind kind)
+{
+    for (const TComponentLayout& component : layout.Components)
+        if (component.Kind == kind)
+            return component.Bounds;
+    return {};
+}

@@ -5,7 +5,6 @@
 // is built from (Unit1Layout), so that the layout's numbers are written in
 // the tests only where they are what a test pins.
 
-#include "bench/form_layout.h"
 #include "mainwindow/unit1.h"
 
 #include <QPoint>
@@ -22,8 +21,7 @@ inline QRect ToRect(const TBounds& bounds)
 
 inline QRect BoundsOf(TComponentKind kind)
 {
-    const TComponentLayout* component = ComponentOfKind(Unit1Layout, kind);
-    return component != nullptr ? ToRect(component->Bounds) : QRect();
+    return ToRect(::BoundsOf(Unit1Layout, kind));
 }
 
 // The drawing area in the client area. Its size is the viewport's too,

@@ -15,11 +15,6 @@ std::vector<std::string>& Calls()
 
 namespace {
 
-    template <typename... Args> void Record(const char* name, Args... args)
-    {
-        Calls().push_back(Call(name, args...));
-    }
-
     // A value's exact bits as a hexadecimal floating-point literal. (Through
     // a stream: not every C++ library has std::to_chars for floating point.)
     template <typename Floating> std::string Hexadecimal(Floating value)
@@ -79,25 +74,16 @@ std::string FirstDifference(const std::vector<std::string>& actual, const std::v
     return "call " + std::to_string(i) + ": got " + at(actual, i) + ", expected " + at(expected, i);
 }
 
+// The arguments of a call in the list, after a comma when there are any.
+#define PYRAMID_AFTER_NAME(...) __VA_OPT__(, ) __VA_ARGS__
+
 GLFunctions Table()
 {
     GLFunctions gl {};
-    gl.glClearColor = [](GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Record("glClearColor", r, g, b, a); };
-    gl.glClear = [](GLbitfield mask) { Record("glClear", mask); };
-    gl.glEnable = [](GLenum cap) { Record("glEnable", cap); };
-    gl.glMatrixMode = [](GLenum mode) { Record("glMatrixMode", mode); };
-    gl.glLoadIdentity = [] { Record("glLoadIdentity"); };
-    gl.glTranslatef = [](GLfloat x, GLfloat y, GLfloat z) { Record("glTranslatef", x, y, z); };
-    gl.glRotatef
-        = [](GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { Record("glRotatef", angle, x, y, z); };
-    gl.glBegin = [](GLenum mode) { Record("glBegin", mode); };
-    gl.glEnd = [] { Record("glEnd"); };
-    gl.glColor3f = [](GLfloat r, GLfloat g, GLfloat b) { Record("glColor3f", r, g, b); };
-    gl.glVertex3f = [](GLfloat x, GLfloat y, GLfloat z) { Record("glVertex3f", x, y, z); };
-    gl.glViewport = [](GLint x, GLint y, GLsizei w, GLsizei h) { Record("glViewport", x, y, w, h); };
-    gl.gluPerspective = [](GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
-        Record("gluPerspective", fovy, aspect, zNear, zFar);
-    };
+#define PYRAMID_RECORD(library, name, parameters, arguments)                                                 \
+    gl.name = [] parameters { Calls().push_back(Call(#name PYRAMID_AFTER_NAME arguments)); };
+    PYRAMID_GL_FUNCTIONS(PYRAMID_RECORD)
+#undef PYRAMID_RECORD
     return gl;
 }
 
