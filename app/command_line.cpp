@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "platform/tapplication.h"
+#include "platform/native.h"
 
 #include <string_view>
 
@@ -26,7 +26,7 @@ std::string UsageText()
                        "\n"
                        "  -h, --help  show this help and exit\n"
                        "  --version   show the program's version and exit\n";
-    const std::string toolkit = ToolkitOptionsHelp();
+    const std::string toolkit = Native::ToolkitOptionsHelp();
     if (!toolkit.empty())
         text += "\n" + toolkit + "\n";
     return text;

@@ -2,6 +2,7 @@
 #include "mainwindow/unit1.h"
 #include "platform/entry.h"
 #include "platform/gl_binding.h"
+#include "platform/native.h"
 #include "platform/tapplication.h"
 
 #include <exception>
@@ -12,10 +13,10 @@ int ProgramMain(int argc, char** argv)
     // Answered before anything is loaded or any display is contacted.
     switch (ReadCommandLine(argc, argv)) {
     case TCommandLineRequest::Help:
-        ShowInformation(UsageText());
+        Native::ShowInformation(UsageText());
         return 0;
     case TCommandLineRequest::Version:
-        ShowInformation(VersionText());
+        Native::ShowInformation(VersionText());
         return 0;
     case TCommandLineRequest::Run:
         break;
@@ -24,7 +25,7 @@ int ProgramMain(int argc, char** argv)
     try {
         LoadGLBinding();
     } catch (const std::exception& error) {
-        ReportStartupFailure(error);
+        Native::ReportStartupFailure(error.what());
         return 1;
     }
 

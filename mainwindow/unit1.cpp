@@ -32,6 +32,9 @@ void TForm1::Button1Click(TObject*)
     Timer1->SetEnabled(true);
 }
 
+// Draws into the current OpenGL context, which is the drawing area's: its
+// first paint made it current, before the button could be pressed, and
+// nothing releases it (TOpenGLControl).
 void TForm1::Timer1Timer(TObject*)
 {
     // The aspect ratio is the whole window's client area, not the drawing

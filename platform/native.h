@@ -2,9 +2,11 @@
 
 // The primitives a window-system back-end supplies: platform/qt/ on Qt 6,
 // platform/win32/ on the Win32 API, platform/web/ in a web page, one of them
-// chosen when the program is configured. The components (TApplication, TForm, TButton, TTimer,
-// TOpenGLControl) are written against these and keep every rule that belongs
-// to no toolkit: a back-end only does what it is told.
+// chosen when the program is configured; and platform/test/, whose windows
+// and clock the tests drive. Each back-end is a library of its own, linked
+// after the components (TApplication, TForm, TButton, TTimer,
+// TOpenGLControl), which are written against these and keep every rule that
+// belongs to no toolkit: a back-end only does what it is told.
 //
 // Places and sizes are in the layout's logical pixels, those of a screen at
 // 100 %; a back-end scales them to the screen it draws on. Only a drawing
@@ -33,12 +35,6 @@ public:
     {
     }
     std::string Reason() const { return what(); }
-};
-
-struct TSize {
-    int Width = 0;
-    int Height = 0;
-    friend bool operator==(const TSize&, const TSize&) = default;
 };
 
 // A top-level window with its client area, hidden until shown.
@@ -70,10 +66,13 @@ std::unique_ptr<Window> CreateFormWindow(
 // that screen without its panels and docks.
 TBounds AvailableArea(const TBounds& frame);
 
-class Button {
+// A control of a form: a native child window of the form's.
+class Control {
 public:
-    virtual ~Button() = default;
+    virtual ~Control() = default;
 };
+
+class Button : public Control {};
 
 // A push button in parent at the layout's place, with its caption; clicked
 // is called on every press, by pointer or key: Space, Return and the
@@ -82,19 +81,28 @@ std::unique_ptr<Button> CreatePushButton(
     Window& parent, const TComponentLayout& layout, std::function<void()> clicked);
 
 // An OpenGL drawing area: a native child window of its own, with at most one
-// context.
-class GLArea {
+// context. Its context is set up in two calls, so that the component judges
+// the pixel format the system offers between them.
+class GLArea : public Control {
 public:
-    virtual ~GLArea() = default;
-    // Sets up the area's pixel format and creates its context, not current.
-    // Returns the step that failed, or nothing.
-    virtual std::optional<TContextFailure> CreateContext(const TPixelFormat& requested) = 0;
+    // The first steps of setting up the context: the area's device context,
+    // where the system has one, and the pixel format the system offers for
+    // requested, put in offered. Returns the step that failed, or nothing.
+    virtual std::optional<TContextFailure> ChoosePixelFormat(
+        const TPixelFormat& requested, TPixelFormat& offered) = 0;
+    // The last steps, once a format has been offered: gives it to the area's
+    // window and creates the context, not current. Returns the step that
+    // failed, or nothing.
+    virtual std::optional<TContextFailure> CreateContext() = 0;
     // Makes the context current on the calling thread.
     virtual bool MakeCurrent() = 0;
     // The area's size in device pixels. When it changes (the area moved to
     // a screen of another scale, say), the area is painted.
     virtual TSize DeviceSize() const = 0;
-    // Presents the back buffer; does nothing while the area cannot be seen.
+    // Whether a frame presented now can be seen: the area is shown, and its
+    // form neither hidden nor minimised.
+    virtual bool CanPresent() const = 0;
+    // Presents the back buffer of the context.
     virtual void SwapBuffers() = 0;
 };
 
@@ -107,8 +115,8 @@ std::unique_ptr<GLArea> CreateGLArea(Window& parent, const TBounds& bounds, std:
 class SystemTimer {
 public:
     virtual ~SystemTimer() = default;
-    // Starts ticking every milliseconds from now, replacing any running
-    // period; throws ERefused when the system has no timer to give.
+    // Starts ticking every milliseconds (above 0) from now, replacing any
+    // running period; throws ERefused when the system has no timer to give.
     virtual void Start(int milliseconds) = 0;
     virtual void Stop() = 0;
 };
@@ -136,9 +144,12 @@ public:
 // process with exit status 1.
 std::unique_ptr<Application> CreateApplication(int argc, char** argv);
 
-// What the user can do when a drawing area's context cannot be set up at
-// that step, on this window system.
-std::string ContextFailureAdvice(TContextStep step);
+// The words of the advice the user gets when a drawing area's context cannot
+// be set up (the components say what went wrong, and then what can be done):
+// what the user calls the system that offers pixel formats and makes
+// contexts ("Windows", say), and what can be done when step failed.
+std::string GraphicsSystemName();
+std::string ContextFailureRemedy(TContextStep step);
 
 // A shared library loaded by name, as the system's loader finds it.
 class Library {

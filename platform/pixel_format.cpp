@@ -27,6 +27,11 @@ bool PixelFormatGoodEnough(const TPixelFormat& offered)
         && !lacks(offered.BlueBits) && !lacks(offered.DepthBits);
 }
 
+std::string GoodEnoughPixelFormatText()
+{
+    return "OpenGL, double-buffered, with red, green, blue and depth bits";
+}
+
 std::string ContextFailureText(TContextStep step)
 {
     const char* name = "";

@@ -31,6 +31,10 @@ TPixelFormat RequestedPixelFormat();
 // does more of anything.
 bool PixelFormatGoodEnough(const TPixelFormat& offered);
 
+// What PixelFormatGoodEnough() asks of a format, in the words the user is
+// told it in: "OpenGL, double-buffered, with red, green, blue and depth bits".
+std::string GoodEnoughPixelFormatText();
+
 // The steps of setting up a drawing area's context, in the order they run.
 enum class TContextStep {
     GetDC, // the area's device context

@@ -80,18 +80,3 @@ void TApplication::HandleException(const std::exception& error)
     if (!goOn)
         Terminate(1);
 }
-
-void ReportStartupFailure(const std::exception& error)
-{
-    Native::ReportStartupFailure(error.what());
-}
-
-void ShowInformation(const std::string& text)
-{
-    Native::ShowInformation(text);
-}
-
-std::string ToolkitOptionsHelp()
-{
-    return Native::ToolkitOptionsHelp();
-}

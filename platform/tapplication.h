@@ -4,7 +4,6 @@
 
 #include <exception>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace Native {
@@ -43,8 +42,6 @@ public:
     // While the dialog is open, further errors are not stacked on top of it.
     void HandleException(const std::exception& error);
 
-    TForm* MainForm() const { return FMainForm; }
-
 private:
     void AdoptForm(std::unique_ptr<TForm> form);
 
@@ -73,14 +70,3 @@ template <typename TFormClass> void TApplication::CreateForm(TFormClass*& refere
     reference = form.get();
     AdoptForm(std::move(form));
 }
-
-// Tells the user why the program could not start, before any window exists.
-void ReportStartupFailure(const std::exception& error);
-
-// Shows text outside any window, before the application object exists (the
-// answer to --help, say).
-void ShowInformation(const std::string& text);
-
-// A line on the window-system toolkit's own command-line options, or nothing
-// where it takes none.
-std::string ToolkitOptionsHelp();

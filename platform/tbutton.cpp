@@ -3,25 +3,21 @@
 #include "platform/native.h"
 
 TButton::TButton(const TComponentLayout& layout)
-    : TComponent(layout.Name)
-    , FLayout(layout)
+    : TControl(layout, "the button")
 {
 }
-
-TButton::~TButton() = default;
 
 void TButton::Click()
 {
     DispatchEvent(OnClick, this);
 }
 
-void TButton::CreateHandle(Native::Window& parent)
+Native::Button* TButton::Handle() const
 {
-    if (FHandle)
-        return;
-    try {
-        FHandle = Native::CreatePushButton(parent, FLayout, [this] { Click(); });
-    } catch (const Native::ERefused& refused) {
-        throw CreationFailure("the button " + Name(), refused.Reason());
-    }
+    return static_cast<Native::Button*>(NativeHandle());
+}
+
+std::unique_ptr<Native::Control> TButton::CreateNative(Native::Window& parent, const TComponentLayout& layout)
+{
+    return Native::CreatePushButton(parent, layout, [this] { Click(); });
 }

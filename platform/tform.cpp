@@ -8,6 +8,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -31,13 +32,17 @@ TForm::~TForm()
 void TForm::ReadLayout(const TFormLayout& layout, const std::function<void()>& bindFields)
 {
     FLayout = &layout;
+    const auto addControl = [this](std::unique_ptr<TControl> control) {
+        FControls.push_back(control.get());
+        FComponents.push_back(std::move(control));
+    };
     for (const TComponentLayout& component : layout.Components) {
         switch (component.Kind) {
         case TComponentKind::OpenGLControl:
-            FComponents.push_back(std::make_unique<TOpenGLControl>(component));
+            addControl(std::make_unique<TOpenGLControl>(component));
             break;
         case TComponentKind::Button:
-            FComponents.push_back(std::make_unique<TButton>(component));
+            addControl(std::make_unique<TButton>(component));
             break;
         case TComponentKind::Timer:
             FComponents.push_back(std::make_unique<TTimer>(component.Name));
@@ -78,12 +83,9 @@ void TForm::CreateHandle()
         throw CreationFailure("the window " + std::string(FLayout->Name), refused.Reason());
     }
     std::exception_ptr firstFailure;
-    for (const std::unique_ptr<TComponent>& component : FComponents) {
+    for (TControl* control : FControls) {
         try {
-            if (auto* button = dynamic_cast<TButton*>(component.get()))
-                button->CreateHandle(*FHandle);
-            else if (auto* area = dynamic_cast<TOpenGLControl*>(component.get()))
-                area->CreateHandle(*FHandle);
+            control->CreateHandle(*FHandle);
         } catch (const std::exception&) {
             if (!firstFailure)
                 firstFailure = std::current_exception();
@@ -154,9 +156,4 @@ int TForm::Width() const
 int TForm::Height() const
 {
     return FHandle ? FHandle->ClientSize().Height : FLayout->Bounds.Height;
-}
-
-std::string_view TForm::Caption() const
-{
-    return FLayout->Caption;
 }

@@ -3,6 +3,7 @@
 #include "platform/layout.h"
 #include "platform/placement.h"
 #include "platform/tcomponent.h"
+#include "platform/tcontrol.h"
 
 #include <functional>
 #include <memory>
@@ -48,8 +49,6 @@ public:
     int Width() const;
     int Height() const;
 
-    std::string_view Caption() const;
-
     // The component of that name and class made from the layout, or null.
     template <typename TClass> TClass* FindComponent(std::string_view name) const
     {
@@ -84,6 +83,7 @@ private:
     bool FShown = false;
     bool FFramed = false;
     std::vector<std::unique_ptr<TComponent>> FComponents;
+    std::vector<TControl*> FControls; // those of the components that show, in layout order
     std::unique_ptr<Native::Window> FHandle;
     std::function<void()> FOnClosed;
 };

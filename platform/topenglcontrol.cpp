@@ -2,46 +2,85 @@
 
 #include "platform/gl_binding.h"
 #include "platform/native.h"
+#include "platform/pixel_format.h"
 
 #include <optional>
+#include <string>
+
+namespace {
+
+// What the user is told beneath a failed step: what went wrong, in the words
+// of the system that offers pixel formats and makes contexts, then what can
+// be done about it there.
+std::string ContextFailureAdvice(TContextStep step)
+{
+    const std::string system = Native::GraphicsSystemName();
+    std::string what;
+    switch (step) {
+    case TContextStep::GetDC:
+        what = system + " gave the drawing area nothing to draw on.";
+        break;
+    case TContextStep::ChoosePixelFormat:
+        what = system + " offers no pixel format the picture can be drawn in: " + GoodEnoughPixelFormatText()
+            + ".";
+        break;
+    case TContextStep::SetPixelFormat:
+        what = system + " would not give the drawing area the pixel format it offered.";
+        break;
+    case TContextStep::CreateContext:
+        what = system + " would not create the OpenGL context.";
+        break;
+    }
+    return what + " " + Native::ContextFailureRemedy(step);
+}
+
+} // namespace
 
 TOpenGLControl::TOpenGLControl(const TComponentLayout& layout)
-    : TComponent(layout.Name)
-    , FLayout(layout)
+    : TControl(layout, "the drawing area")
 {
 }
 
-TOpenGLControl::~TOpenGLControl() = default;
-
-void TOpenGLControl::CreateHandle(Native::Window& parent)
+Native::GLArea* TOpenGLControl::Handle() const
 {
-    if (FHandle)
-        return;
-    try {
-        FHandle = Native::CreateGLArea(parent, FLayout.Bounds, [this] { Paint(); });
-    } catch (const Native::ERefused& refused) {
-        throw CreationFailure("the drawing area " + Name(), refused.Reason());
-    }
-    if (const std::optional<TContextFailure> failed = FHandle->CreateContext(RequestedPixelFormat()))
-        throw EAdvisedError(
-            ContextFailureText(failed->Step), Native::ContextFailureAdvice(failed->Step), failed->Reason);
+    return static_cast<Native::GLArea*>(NativeHandle());
+}
+
+std::unique_ptr<Native::Control> TOpenGLControl::CreateNative(
+    Native::Window& parent, const TComponentLayout& layout)
+{
+    return Native::CreateGLArea(parent, layout.Bounds, [this] { Paint(); });
+}
+
+void TOpenGLControl::HandleCreated()
+{
+    Native::GLArea& area = *Handle();
+    TPixelFormat offered;
+    std::optional<TContextFailure> failed = area.ChoosePixelFormat(RequestedPixelFormat(), offered);
+    // A format offered but not good enough: the system refused nothing, so
+    // it gave no reason.
+    if (!failed && !PixelFormatGoodEnough(offered))
+        failed = TContextFailure {TContextStep::ChoosePixelFormat, {}};
+    if (!failed)
+        failed = area.CreateContext();
+    if (failed)
+        throw EAdvisedError(ContextFailureText(failed->Step), ContextFailureAdvice(failed->Step), failed->Reason);
     FHasContext = true;
 }
 
 void TOpenGLControl::Paint()
 {
-    if (!FHasContext || !FHandle->MakeCurrent())
+    if (!FHasContext || !Handle()->MakeCurrent())
         return;
-    const Native::TSize size = FHandle->DeviceSize();
-    if (!FViewportSet || size != FViewportSize) {
+    const TSize size = Handle()->DeviceSize();
+    if (FViewportSize != size) {
         GL.glViewport(0, 0, size.Width, size.Height);
-        FViewportSet = true;
         FViewportSize = size;
     }
 }
 
 void TOpenGLControl::SwapBuffers()
 {
-    if (FHasContext)
-        FHandle->SwapBuffers();
+    if (FHasContext && Handle()->CanPresent())
+        Handle()->SwapBuffers();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/layout.h"
-#include "platform/native.h"
-#include "platform/tcomponent.h"
+#include "platform/tcontrol.h"
 
-#include <memory>
+#include <optional>
+
+namespace Native {
+class GLArea;
+}
 
 // The OpenGL drawing area: a native, double-buffered window of its own inside
 // the form, with one OpenGL context (RGBA 8/8/8, no alpha, 16 depth bits, no
@@ -13,38 +16,42 @@
 // The context is created with the area's window and is not current until the
 // window system first asks the area to paint. Every paint makes the context
 // current and draws nothing: the program draws only when it chooses to and
-// then presents its frame with SwapBuffers(). The first time the context is
-// bound, its viewport is set to the area's full size in device pixels, as a
-// window system does for a new context; the program never sets it. It is
-// set again only when a paint finds the area's size in device pixels changed
-// (moved to a screen of another scale): the area's size in the form's pixels
-// never changes, and a tick never sets it.
-class TOpenGLControl : public TComponent {
+// then presents its frame with SwapBuffers(). The context is the program's
+// only one and is never released, so it stays current from the first paint
+// on; that paint comes when the form is first shown, before its button can
+// be pressed. A tick of the program's timer draws into whatever context is
+// current, and that is this one.
+//
+// The first time the context is bound, its viewport is set to the area's full
+// size in device pixels, as a window system does for a new context; the
+// program never sets it. It is set again only when a paint finds the area's
+// size in device pixels changed (moved to a screen of another scale): the
+// area's size in the form's pixels never changes, and a tick never sets it.
+class TOpenGLControl : public TControl {
 public:
     explicit TOpenGLControl(const TComponentLayout& layout);
-    ~TOpenGLControl() override;
 
-    const TComponentLayout& Layout() const { return FLayout; }
+    Native::GLArea* Handle() const;
 
-    // Creates the area's native window in its form's window, and its context.
-    // Throws EAdvisedError when the window system will not make the window,
-    // or naming the step that failed ("LOpenGLCreateContext
-    // ChoosePixelFormat failed", ...), with what the user can do about it;
-    // both with the system's reason where it gave one.
-    void CreateHandle(Native::Window& parent);
-    Native::GLArea* Handle() const { return FHandle.get(); }
-
-    // Presents the back buffer. Does nothing while the area cannot be seen
-    // (its window minimised, say) or before it has a context.
+    // Presents the back buffer. Does nothing before the area has a context,
+    // or while a frame presented could not be seen (its window minimised,
+    // say).
     void SwapBuffers();
+
+protected:
+    // Makes the area's window. Its context follows once the window exists:
+    // when that fails, an EAdvisedError names the step that failed
+    // ("LOpenGLCreateContext ChoosePixelFormat failed", ...) with what the
+    // user can do about it and the system's reason where it gave one; the
+    // area then keeps its window, without a context.
+    std::unique_ptr<Native::Control> CreateNative(
+        Native::Window& parent, const TComponentLayout& layout) override;
+    void HandleCreated() override;
 
 private:
     // What the area does when the window system asks it to paint.
     void Paint();
 
-    TComponentLayout FLayout;
-    std::unique_ptr<Native::GLArea> FHandle;
     bool FHasContext = false;
-    bool FViewportSet = false;
-    Native::TSize FViewportSize;
+    std::optional<TSize> FViewportSize; // once the viewport has been set
 };

@@ -76,8 +76,9 @@ void TTimer::Lost(const std::string& reason)
 void TTimer::Tick()
 {
     // A handler that waits in a dialog lets the event loop deliver more
-    // ticks; they are dropped, not run inside the one still running.
-    if (FInTick || !FEnabled || FInterval <= 0)
+    // ticks; they are dropped, not run inside the one still running. A tick
+    // still on its way when the timer stopped is dropped too.
+    if (FInTick || !FRunning)
         return;
     FInTick = true;
     DispatchEvent(FOnTimer, this);

@@ -119,24 +119,25 @@ std::string Native::ToolkitOptionsHelp()
            "are honoured.";
 }
 
-std::string Native::ContextFailureAdvice(TContextStep step)
+std::string Native::GraphicsSystemName()
+{
+    return "The window system";
+}
+
+std::string Native::ContextFailureRemedy(TContextStep step)
 {
     switch (step) {
     case TContextStep::ChoosePixelFormat:
-        return "The window system offers no pixel format the picture can be drawn in: OpenGL, "
-               "double-buffered, with red, green, blue and depth bits. Install an OpenGL driver "
-               "(Mesa's libglx-mesa0 and libgl1-mesa-dri, or your graphics card's); \"glxinfo\" "
-               "(package mesa-utils) lists what the display offers.";
+        return "Install an OpenGL driver (Mesa's libglx-mesa0 and libgl1-mesa-dri, or your graphics card's); "
+               "\"glxinfo\" (package mesa-utils) lists what the display offers.";
     case TContextStep::CreateContext:
-        return "The window system would not create the OpenGL context: the display may offer no "
-               "OpenGL (no GLX on the X server and no EGL), LIBGL_ALWAYS_INDIRECT may be set for a "
-               "server that refuses indirect rendering, or the driver is broken. \"glxinfo -B\" "
+        return "The display may offer no OpenGL (no GLX on the X server and no EGL), LIBGL_ALWAYS_INDIRECT may "
+               "be set for a server that refuses indirect rendering, or the driver is broken. \"glxinfo -B\" "
                "(package mesa-utils) shows what the display offers.";
     case TContextStep::GetDC:
     case TContextStep::SetPixelFormat:
         break;
     }
     // Steps that Qt takes on its own, together with choosing the format.
-    return "The window system could not prepare the drawing area for OpenGL. Check that an OpenGL "
-           "driver is installed and works (\"glxinfo -B\", package mesa-utils).";
+    return "Check that an OpenGL driver is installed and works (\"glxinfo -B\", package mesa-utils).";
 }

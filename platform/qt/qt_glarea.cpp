@@ -169,15 +169,21 @@ QWindow* QtGLArea::Surface() const
 }
 
 // Qt gives no reason of its own for either failure.
-std::optional<TContextFailure> QtGLArea::CreateContext(const TPixelFormat& requested)
+std::optional<TContextFailure> QtGLArea::ChoosePixelFormat(const TPixelFormat& requested, TPixelFormat& offered)
 {
     // The window system picks the pixel format of the area's window while it
     // creates the window; there is no separate step for getting a device
     // context or setting the format on it.
     FSurface->setFormat(ToQt(requested));
     FSurface->create();
-    if (FSurface->handle() == nullptr || !PixelFormatGoodEnough(FromQt(FSurface->format())))
+    if (FSurface->handle() == nullptr)
         return TContextFailure {TContextStep::ChoosePixelFormat, {}};
+    offered = FromQt(FSurface->format());
+    return std::nullopt;
+}
+
+std::optional<TContextFailure> QtGLArea::CreateContext()
+{
     auto context = std::make_unique<QOpenGLContext>();
     context->setFormat(FSurface->requestedFormat());
     context->setScreen(FSurface->screen());
@@ -192,17 +198,20 @@ bool QtGLArea::MakeCurrent()
     return FContext && FContext->makeCurrent(FSurface);
 }
 
-Native::TSize QtGLArea::DeviceSize() const
+TSize QtGLArea::DeviceSize() const
 {
     const qreal scale = FSurface->devicePixelRatio();
     return {static_cast<int>(std::lround(FSurface->width() * scale)),
         static_cast<int>(std::lround(FSurface->height() * scale))};
 }
 
+bool QtGLArea::CanPresent() const
+{
+    return FSurface->isExposed();
+}
+
 void QtGLArea::SwapBuffers()
 {
-    if (!FContext || !FSurface->isExposed())
-        return;
     FContext->swapBuffers(FSurface);
     // On Wayland the area is a sub-surface of the form's surface, and a
     // compositor may show a sub-surface's first buffer only once its parent

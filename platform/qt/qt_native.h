@@ -28,7 +28,7 @@ public:
     void Show() override;
     bool Visible() const override;
     void Close() override;
-    Native::TSize ClientSize() const override;
+    TSize ClientSize() const override;
     TBounds Frame() const override;
     void MoveFrame(int left, int top) override;
 
@@ -56,9 +56,11 @@ public:
     QtGLArea(QtFormWindow& parent, const TBounds& bounds, std::function<void()> paint);
     ~QtGLArea() override;
 
-    std::optional<TContextFailure> CreateContext(const TPixelFormat& requested) override;
+    std::optional<TContextFailure> ChoosePixelFormat(const TPixelFormat& requested, TPixelFormat& offered) override;
+    std::optional<TContextFailure> CreateContext() override;
     bool MakeCurrent() override;
-    Native::TSize DeviceSize() const override;
+    TSize DeviceSize() const override;
+    bool CanPresent() const override;
     void SwapBuffers() override;
 
     // The widget that holds the area's place in the form.

@@ -174,7 +174,7 @@ void QtFormWindow::Close()
     FWidget->close();
 }
 
-Native::TSize QtFormWindow::ClientSize() const
+TSize QtFormWindow::ClientSize() const
 {
     return {FWidget->width(), FWidget->height()};
 }

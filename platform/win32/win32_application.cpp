@@ -132,25 +132,26 @@ std::string Native::ToolkitOptionsHelp()
     return {};
 }
 
-std::string Native::ContextFailureAdvice(TContextStep step)
+std::string Native::GraphicsSystemName()
+{
+    return "Windows";
+}
+
+std::string Native::ContextFailureRemedy(TContextStep step)
 {
     switch (step) {
     case TContextStep::GetDC:
-        return "Windows gave the drawing area no device context, which happens when the system runs out of "
-               "graphics resources. Close other programs, or sign out and in again, and start the program "
-               "anew.";
+        return "That happens when the system runs out of graphics resources: close other programs, or sign "
+               "out and in again, and start the program anew.";
     case TContextStep::ChoosePixelFormat:
-        return "The display driver offers no pixel format the picture can be drawn in: OpenGL, "
-               "double-buffered, with red, green, blue and depth bits. Install the graphics driver from "
-               "the maker of your graphics card or computer. Under Wine, the X server must offer OpenGL "
-               "(GLX): \"glxinfo -B\" (package mesa-utils) shows what it offers.";
+        return "The formats are the display driver's: install the graphics driver from the maker of your "
+               "graphics card or computer. Under Wine, the X server must offer OpenGL (GLX): \"glxinfo -B\" "
+               "(package mesa-utils) shows what it offers.";
     case TContextStep::SetPixelFormat:
-        return "Windows would not give the drawing area the pixel format the display driver offered. "
-               "Update the graphics driver, or try without remote desktop or screen-capture software "
-               "that hooks into OpenGL.";
+        return "Update the graphics driver, or try without remote desktop or screen-capture software that "
+               "hooks into OpenGL.";
     case TContextStep::CreateContext:
-        return "The display driver would not create the OpenGL context. Update or reinstall the graphics "
-               "driver.";
+        return "The display driver refused it: update or reinstall the graphics driver.";
     }
     return {};
 }

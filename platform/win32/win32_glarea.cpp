@@ -90,17 +90,10 @@ public:
         , FBounds(bounds)
         , FPaint(std::move(paint))
     {
-        static const ATOM areaClass = [] {
-            WNDCLASSEXW windowClass {};
-            windowClass.cbSize = sizeof windowClass;
-            windowClass.style = CS_OWNDC;
-            windowClass.lpfnWndProc = WindowProcedure;
-            windowClass.hInstance = GetModuleHandleW(nullptr);
-            windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-            windowClass.lpszClassName = AreaClassName;
-            return RegisterClassExW(&windowClass);
-        }();
-        static_cast<void>(areaClass);
+        WNDCLASSEXW look {};
+        look.style = CS_OWNDC;
+        look.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+        Win32::RegisterWindowClass(AreaClassName, Win32::OwnedWindowProcedure<Win32GLArea>, look);
         const RECT place = Win32::ToDevice(bounds, parent.Dpi());
         FHandle = CreateWindowExW(0, AreaClassName, L"",
             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, place.left, place.top,
@@ -122,36 +115,31 @@ public:
             FWgl->DeleteContext(FContext);
         }
         FParent.RemoveControl(*this);
-        SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-        DestroyWindow(FHandle);
+        Win32::DestroyOwnedWindow(FHandle);
     }
 
-    std::optional<TContextFailure> CreateContext(const TPixelFormat& requested) override
+    std::optional<TContextFailure> ChoosePixelFormat(const TPixelFormat& requested, TPixelFormat& offered) override
     {
-        // A step that Windows refused, with its reason.
-        const auto refused = [](TContextStep step) {
-            return TContextFailure {step, Win32::SystemReason(GetLastError())};
-        };
-
         // The window's own DC: it stays valid for the window's life.
         SetLastError(ERROR_SUCCESS);
         FDC = GetDC(FHandle);
         if (FDC == nullptr)
-            return refused(TContextStep::GetDC);
+            return Refused(TContextStep::GetDC);
 
         const PIXELFORMATDESCRIPTOR wanted = ToWin32(requested);
         SetLastError(ERROR_SUCCESS);
-        const int index = ChoosePixelFormat(FDC, &wanted);
-        PIXELFORMATDESCRIPTOR offered {};
-        if (index == 0 || DescribePixelFormat(FDC, index, sizeof offered, &offered) == 0)
-            return refused(TContextStep::ChoosePixelFormat);
-        // Offered, but not good enough: Windows refused nothing.
-        if (!PixelFormatGoodEnough(FromWin32(offered)))
-            return TContextFailure {TContextStep::ChoosePixelFormat, {}};
+        FFormat = ::ChoosePixelFormat(FDC, &wanted);
+        if (FFormat == 0 || DescribePixelFormat(FDC, FFormat, sizeof FOffered, &FOffered) == 0)
+            return Refused(TContextStep::ChoosePixelFormat);
+        offered = FromWin32(FOffered);
+        return std::nullopt;
+    }
 
+    std::optional<TContextFailure> CreateContext() override
+    {
         SetLastError(ERROR_SUCCESS);
-        if (SetPixelFormat(FDC, index, &offered) == FALSE)
-            return refused(TContextStep::SetPixelFormat);
+        if (SetPixelFormat(FDC, FFormat, &FOffered) == FALSE)
+            return Refused(TContextStep::SetPixelFormat);
 
         FWgl = Wgl();
         if (FWgl == nullptr)
@@ -159,13 +147,13 @@ public:
         SetLastError(ERROR_SUCCESS);
         FContext = FWgl->CreateContext(FDC);
         if (FContext == nullptr)
-            return refused(TContextStep::CreateContext);
+            return Refused(TContextStep::CreateContext);
         return std::nullopt;
     }
 
     bool MakeCurrent() override { return FContext != nullptr && FWgl->MakeCurrent(FDC, FContext) != FALSE; }
 
-    Native::TSize DeviceSize() const override
+    TSize DeviceSize() const override
     {
         RECT client {};
         GetClientRect(FHandle, &client);
@@ -182,25 +170,16 @@ public:
         InvalidateRect(FHandle, nullptr, FALSE);
     }
 
-    void SwapBuffers() override
+    // Not while its form is hidden or minimised.
+    bool CanPresent() const override
     {
-        // Nothing is presented while the area cannot be seen: its form is
-        // hidden or minimised.
-        if (FContext == nullptr || IsWindowVisible(FHandle) == FALSE
-            || IsIconic(GetAncestor(FHandle, GA_ROOT)))
-            return;
-        ::SwapBuffers(FDC);
+        return IsWindowVisible(FHandle) != FALSE && IsIconic(GetAncestor(FHandle, GA_ROOT)) == FALSE;
     }
 
-private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    void SwapBuffers() override { ::SwapBuffers(FDC); }
+
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (message == WM_NCCREATE) {
-            auto* area = static_cast<Win32GLArea*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-            area->FHandle = window;
-            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(area));
-        }
-        auto* area = reinterpret_cast<Win32GLArea*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         switch (message) {
         case WM_ERASEBKGND:
             return 1; // never erased
@@ -208,18 +187,28 @@ private:
             // The program draws only on its own ticks: a paint makes the
             // context current and draws nothing.
             ValidateRect(window, nullptr);
-            if (area != nullptr && area->FPaint)
-                area->FPaint();
+            if (FPaint)
+                FPaint();
             return 0;
         default:
             return DefWindowProcW(window, message, wParam, lParam);
         }
     }
 
+private:
+    // A step that Windows refused, with its reason.
+    static TContextFailure Refused(TContextStep step)
+    {
+        return {step, Win32::SystemReason(GetLastError())};
+    }
+
     Win32FormWindow& FParent;
     TBounds FBounds; // in logical units
     HWND FHandle = nullptr;
     HDC FDC = nullptr;
+    // The pixel format Windows offered, once it has.
+    int FFormat = 0;
+    PIXELFORMATDESCRIPTOR FOffered {};
     const TWgl* FWgl = nullptr; // once the context is being made
     HGLRC FContext = nullptr;
     std::function<void()> FPaint;

@@ -48,6 +48,38 @@ template <typename Function> void Resolve(HMODULE module, const char* name, Func
         : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
+// Registers the program's window class name, once: its windows' messages go
+// to procedure, and the rest of the class is as look says (its style, icons,
+// cursor and background; cbSize, the procedure, the instance and the name
+// are filled in here). Returns the class's atom, 0 if Windows refused it.
+ATOM RegisterWindowClass(const wchar_t* name, WNDPROC procedure, WNDCLASSEXW look = {});
+
+// The window procedure of a class whose every window belongs to an object of
+// Owner: the object is passed as CreateWindowExW's last argument and kept
+// with the window from its first message on (WM_NCCREATE). Each message is
+// handed to the object's HandleMessage(window, message, wParam, lParam);
+// those that come before it is known, or once DestroyOwnedWindow() has let
+// go of it, to DefWindowProcW.
+template <typename Owner>
+LRESULT CALLBACK OwnedWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE)
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams));
+    auto* const owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (owner == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return owner->HandleMessage(window, message, wParam, lParam);
+}
+
+// Destroys a window of such a class, its object let go of first: the
+// messages of its destruction go to DefWindowProcW alone.
+inline void DestroyOwnedWindow(HWND window)
+{
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    DestroyWindow(window);
+}
+
 // The icon MAINICON at the system's large and small icon sizes, loaded once
 // by the application object; null before that.
 struct TIcons {
@@ -109,7 +141,7 @@ public:
     void Show() override;
     bool Visible() const override;
     void Close() override;
-    Native::TSize ClientSize() const override;
+    TSize ClientSize() const override;
     TBounds Frame() const override;
     void MoveFrame(int left, int top) override;
 
@@ -126,9 +158,9 @@ public:
     // those handle their dialog keys (Tab, Space, Enter).
     static bool IsFormWindow(HWND window);
 
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void FocusControl();
     // The push button of this form that control is, or null.
     const Win32PushButton* ButtonOf(HWND control) const;
@@ -138,7 +170,7 @@ private:
     int FDpi = Win32::DefaultDpi;
     std::vector<Win32Control*> FControls;
     // The client area's size in logical units when last not minimised.
-    Native::TSize FClientSize;
+    TSize FClientSize;
     // The control that had the keyboard focus when the window was last left.
     HWND FFocus = nullptr;
 };

@@ -126,7 +126,7 @@ public:
     {
         Stop();
         if (FWindow != nullptr)
-            DestroyWindow(FWindow);
+            Win32::DestroyOwnedWindow(FWindow);
     }
 
     Win32SystemTimer(const Win32SystemTimer&) = delete;
@@ -135,8 +135,6 @@ public:
     void Start(int milliseconds) override
     {
         Stop();
-        if (milliseconds <= 0)
-            throw Native::ERefused({});
         if (FWindow == nullptr)
             CreateTimerWindow();
         FGrid = TTickGrid({TimerResolution::Acquire(), UserTimerMinimum});
@@ -157,33 +155,23 @@ public:
         TimerResolution::Release();
     }
 
-private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message == WM_TIMER && wParam == TimerId) {
-            if (auto* timer = reinterpret_cast<Win32SystemTimer*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
-                timer->Fired();
+            Fired();
             return 0;
         }
         return DefWindowProcW(window, message, wParam, lParam);
     }
 
+private:
     void CreateTimerWindow()
     {
-        static const ATOM timerClass = [] {
-            WNDCLASSEXW windowClass {};
-            windowClass.cbSize = sizeof windowClass;
-            windowClass.lpfnWndProc = WindowProcedure;
-            windowClass.hInstance = GetModuleHandleW(nullptr);
-            windowClass.lpszClassName = TimerClassName;
-            return RegisterClassExW(&windowClass);
-        }();
-        static_cast<void>(timerClass);
+        Win32::RegisterWindowClass(TimerClassName, Win32::OwnedWindowProcedure<Win32SystemTimer>);
         FWindow = CreateWindowExW(
-            0, TimerClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+            0, TimerClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this);
         if (FWindow == nullptr)
             throw Native::ERefused(Win32::SystemReason(GetLastError()));
-        SetWindowLongPtrW(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
 
     void Fired()

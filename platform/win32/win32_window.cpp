@@ -1,5 +1,8 @@
 #include "platform/win32/win32_native.h"
 
+#include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -15,22 +18,15 @@ constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
 // clear of the dialog manager's IDOK and IDCANCEL.
 constexpr int FirstControlId = 100;
 
-ATOM FormClass(WNDPROC procedure)
+ATOM FormClass()
 {
-    static const ATOM atom = [procedure] {
-        const Win32::TIcons& icons = Win32::ApplicationIcons();
-        WNDCLASSEXW windowClass {};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hIcon = icons.Large;
-        windowClass.hIconSm = icons.Small;
-        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = FormClassName;
-        return RegisterClassExW(&windowClass);
-    }();
-    return atom;
+    const Win32::TIcons& icons = Win32::ApplicationIcons();
+    WNDCLASSEXW look {};
+    look.hIcon = icons.Large;
+    look.hIconSm = icons.Small;
+    look.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    look.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    return Win32::RegisterWindowClass(FormClassName, Win32::OwnedWindowProcedure<Win32FormWindow>, look);
 }
 
 } // namespace
@@ -39,7 +35,7 @@ Win32FormWindow::Win32FormWindow(const TFormLayout& layout, std::function<void()
     : FClosed(std::move(closed))
     , FClientSize {layout.Bounds.Width, layout.Bounds.Height}
 {
-    FormClass(WindowProcedure);
+    FormClass();
     // The layout places the frame and sizes the client area, at the scale of
     // the monitor the frame's place is on; the frame's size follows from
     // the client area's.
@@ -50,8 +46,6 @@ Win32FormWindow::Win32FormWindow(const TFormLayout& layout, std::function<void()
     const SIZE frame = Win32::FrameSize(
         {Win32::ToDevice(layout.Bounds.Width, FDpi), Win32::ToDevice(layout.Bounds.Height, FDpi)}, FormStyle,
         FormExStyle, FDpi);
-    // FHandle is set as the window is made, for the messages it is sent
-    // then, and again once it has been made or not.
     FHandle = CreateWindowExW(FormExStyle, FormClassName, Win32::Wide(layout.Caption).c_str(), FormStyle,
         Win32::ToDevice(layout.Bounds.Left, FDpi), Win32::ToDevice(layout.Bounds.Top, FDpi), frame.cx,
         frame.cy, nullptr, nullptr, GetModuleHandleW(nullptr), this);
@@ -64,13 +58,12 @@ Win32FormWindow::Win32FormWindow(const TFormLayout& layout, std::function<void()
 
 Win32FormWindow::~Win32FormWindow()
 {
-    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-    DestroyWindow(FHandle);
+    Win32::DestroyOwnedWindow(FHandle);
 }
 
 bool Win32FormWindow::IsFormWindow(HWND window)
 {
-    return window != nullptr && GetClassLongPtrW(window, GCW_ATOM) == FormClass(WindowProcedure);
+    return window != nullptr && GetClassLongPtrW(window, GCW_ATOM) == FormClass();
 }
 
 void Win32FormWindow::Show()
@@ -89,7 +82,7 @@ void Win32FormWindow::Close()
     SendMessageW(FHandle, WM_CLOSE, 0, 0);
 }
 
-Native::TSize Win32FormWindow::ClientSize() const
+TSize Win32FormWindow::ClientSize() const
 {
     return FClientSize;
 }
@@ -107,26 +100,15 @@ void Win32FormWindow::MoveFrame(int left, int top)
         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT CALLBACK Win32FormWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<Win32FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->FHandle = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<Win32FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return form->HandleMessage(message, wParam, lParam);
-}
-
-LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+// Messages that come while the window is being made, before
+// CreateWindowExW has returned it, are handled with window.
+LRESULT Win32FormWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CLOSE:
         // The window hides; the application object decides what closing
         // means and destroys the window with the form.
-        ShowWindow(FHandle, SW_HIDE);
+        ShowWindow(window, SW_HIDE);
         if (FClosed)
             FClosed();
         return 0;
@@ -144,7 +126,7 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
         for (Win32Control* control : FControls)
             control->ScaleTo(FDpi);
-        SetWindowPos(FHandle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+        SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
             suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
@@ -152,7 +134,7 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         // As a dialog does: the control that had the focus gets it back.
         if (LOWORD(wParam) == WA_INACTIVE) {
             auto* const focus = GetFocus();
-            if (focus != nullptr && IsChild(FHandle, focus))
+            if (focus != nullptr && IsChild(window, focus))
                 FFocus = focus;
         } else if (HIWORD(wParam) == 0) { // not minimised
             FocusControl();
@@ -170,7 +152,7 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         if (HIWORD(wParam) == BN_CLICKED) {
             // From the button itself, or from the dialog manager for Enter.
             auto* const control
-                = lParam != 0 ? reinterpret_cast<HWND>(lParam) : GetDlgItem(FHandle, LOWORD(wParam));
+                = lParam != 0 ? reinterpret_cast<HWND>(lParam) : GetDlgItem(window, LOWORD(wParam));
             if (const Win32PushButton* button = ButtonOf(control))
                 button->Clicked();
             return 0;
@@ -179,7 +161,7 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     default:
         break;
     }
-    return DefWindowProcW(FHandle, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 const Win32PushButton* Win32FormWindow::ButtonOf(HWND control) const
@@ -199,6 +181,21 @@ void Win32FormWindow::FocusControl()
         FFocus = GetNextDlgTabItem(FHandle, nullptr, FALSE);
     if (FFocus != nullptr)
         SetFocus(FFocus);
+}
+
+ATOM Win32::RegisterWindowClass(const wchar_t* name, WNDPROC procedure, WNDCLASSEXW look)
+{
+    static std::map<std::wstring, ATOM, std::less<>> registered;
+    if (const auto found = registered.find(std::wstring_view(name)); found != registered.end())
+        return found->second;
+    look.cbSize = sizeof look;
+    look.lpfnWndProc = procedure;
+    look.hInstance = GetModuleHandleW(nullptr);
+    look.lpszClassName = name;
+    const ATOM atom = RegisterClassExW(&look);
+    if (atom != 0)
+        registered.emplace(name, atom);
+    return atom;
 }
 
 std::unique_ptr<Native::Window> Native::CreateFormWindow(
