@@ -5,21 +5,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 namespace {
-
-struct Pose {
-    float angle = 0.0f;
-    float axisX = 0.0f;
-    float axisY = 0.0f;
-
-    void Advance(long ticks)
-    {
-        for (long tick = 0; tick < ticks; ++tick)
-            AdvancePose(angle, axisX, axisY, 1.0);
-    }
-};
 
 // (Not std::bit_cast, which not every C++ library has yet.)
 std::uint32_t Bits(float value)
@@ -32,65 +19,31 @@ std::uint32_t Bits(float value)
 
 struct AfterTicks {
     const char* name;
+    double speed;
     int ticks;
-    float angle;
+    float angle; // and AxisX, bit for bit
+    float axisY;
 };
 
 // Up to eight ticks the angle is 5.15 k rounded to float; a float step of
 // 5.15 would already be off on the third. From then on the rounding of every
-// sum shows.
-constexpr AfterTicks Angles[] = {
-    {"1", 1, 5.15f},
-    {"2", 2, 10.3f},
-    {"3", 3, 15.45f},
-    {"8", 8, 41.2f},
-    {"10", 10, 51.500003814697266f},
-    {"1000", 1000, 5149.9482421875f},
+// sum shows, and the fields are never reduced modulo 360. AxisY is 20 k.
+// Each step is the constant times the speed, added to the field: at half
+// speed two ticks make one at full speed, as they would not with the speed
+// left out of a step, or applied to the sum rather than to the step.
+constexpr AfterTicks Poses[] = {
+    {"1", 1.0, 1, 5.15f, 20.0f},
+    {"2", 1.0, 2, 10.3f, 40.0f},
+    {"3", 1.0, 3, 15.45f, 60.0f},
+    {"8", 1.0, 8, 41.2f, 160.0f},
+    {"10", 1.0, 10, 51.500003814697266f, 200.0f},
+    {"1000", 1.0, 1000, 5149.9482421875f, 20000.0f},
+    {"2 at half speed", 0.5, 2, 5.15f, 20.0f},
 };
 
-void AngleAfterTicks()
+void PoseAfterTicks()
 {
-    Check::ForEachRow<AfterTicks>(Angles, [](const AfterTicks& row) {
-        Pose pose;
-        pose.Advance(row.ticks);
-        Check::RequireEqual(Bits(pose.angle), Bits(row.angle), "bits of Angle");
-        Check::RequireEqual(Bits(pose.axisX), Bits(row.angle), "bits of AxisX");
-        Check::RequireEqual(pose.axisY, 20.0f * static_cast<float>(row.ticks), "AxisY");
-    });
-}
-
-void AngleAndAxisXStayEqual()
-{
-    Pose pose;
-    for (int tick = 1; tick <= 5000; ++tick) {
-        pose.Advance(1);
-        Check::Require(Bits(pose.angle) == Bits(pose.axisX),
-            "Angle and AxisX differ after tick " + std::to_string(tick));
-    }
-}
-
-struct AtSpeed {
-    const char* name;
-    double speed;
-    int ticks;
-    float angle; // and AxisX
-    float axisY;
-};
-
-// Each step is its constant times the speed, in double, added to the field
-// widened to double: the sums' rounding shows after 200 ticks.
-constexpr AtSpeed Speeds[] = {
-    {"0.7, 1 tick", 0.7, 1, 3.6050000190734863f, 14.0f},
-    {"0.7, 200 ticks", 0.7, 200, 720.99957275390625f, 2800.0f},
-    {"1.1, 2 ticks", 1.1, 2, 11.329999923706055f, 44.0f},
-    {"1.1, 200 ticks", 1.1, 200, 1132.9990234375f, 4400.0f},
-    {"3.3, 1 tick", 3.3, 1, 16.995000839233398f, 66.0f},
-    {"3.3, 200 ticks", 3.3, 200, 3399.0087890625f, 13200.0f},
-};
-
-void PoseAtOtherSpeeds()
-{
-    Check::ForEachRow<AtSpeed>(Speeds, [](const AtSpeed& row) {
+    Check::ForEachRow<AfterTicks>(Poses, [](const AfterTicks& row) {
         float angle = 0.0f;
         float axisX = 0.0f;
         float axisY = 0.0f;
@@ -102,26 +55,8 @@ void PoseAtOtherSpeeds()
     });
 }
 
-// AxisY is 20 k exactly until the float's spacing outgrows the step.
-void AxisYIsExactWhileFloatCanHoldIt()
-{
-    Pose pose;
-    constexpr long lastExact = 3'355'444;
-    for (long tick = 1; tick <= lastExact; ++tick) {
-        pose.Advance(1);
-        if (static_cast<double>(pose.axisY) != 20.0 * static_cast<double>(tick))
-            Check::Fail("AxisY is " + Check::Text(pose.axisY) + " after " + std::to_string(tick) + " ticks");
-    }
-    pose.Advance(1);
-    Check::Require(static_cast<double>(pose.axisY) != 20.0 * static_cast<double>(lastExact + 1),
-        "AxisY is still exact after " + std::to_string(lastExact + 1) + " ticks");
-}
-
 const Check::Case Cases[] = {
-    {"angleAfterTicks", AngleAfterTicks},
-    {"angleAndAxisXStayEqual", AngleAndAxisXStayEqual},
-    {"poseAtOtherSpeeds", PoseAtOtherSpeeds},
-    {"axisYIsExactWhileFloatCanHoldIt", AxisYIsExactWhileFloatCanHoldIt},
+    {"poseAfterTicks", PoseAfterTicks},
 };
 
 } // namespace

@@ -1,21 +1,19 @@
-// The drawing area's context cannot be set up: the control names the step
-// that failed, and the application object shows it in its dialog, where OK
-// goes on with the program and Cancel ends it.
+// The drawing area's context cannot be set up on the Qt back-end: the control
+// names the step that failed, and the application object shows it in its
+// dialog, where OK goes on with the program and Cancel ends it.
 //
 // The window system really refuses: once because it allows no indirect
 // OpenGL contexts and the GL library is told to make one, once because the
-// toolkit is told to use no OpenGL integration at all. Whether a pixel format
-// is good enough is checked on its own, as no window system at hand offers a
-// format without colour or depth bits.
+// toolkit is told to use no OpenGL integration at all. Which formats are good
+// enough, and the text for each step, are components_test's, as no window
+// system at hand offers a format without colour or depth bits.
 
-#include "platform/pixel_format.h"
 #include "tests/support/process.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <utility>
 
 class ContextFailureTest : public QObject {
     Q_OBJECT
@@ -23,10 +21,6 @@ class ContextFailureTest : public QObject {
 private slots:
     void reportedByTheApplication_data();
     void reportedByTheApplication();
-    void pixelFormat_data();
-    void pixelFormat();
-    void failureTexts_data();
-    void failureTexts();
 };
 
 void ContextFailureTest::reportedByTheApplication_data()
@@ -89,93 +83,6 @@ void ContextFailureTest::reportedByTheApplication()
                  "\\n\\nPress OK to ignore the error and go on, or Cancel to end the program.")),
         qPrintable(details.first()));
     QCOMPARE(probe.exitCode, expectedStatus);
-}
-
-void ContextFailureTest::pixelFormat_data()
-{
-    QTest::addColumn<TPixelFormat>("offered");
-    QTest::addColumn<bool>("goodEnough");
-
-    const TPixelFormat asked = RequestedPixelFormat();
-    QTest::newRow("what the area asks for") << asked << true;
-
-    TPixelFormat sixteenBit = asked;
-    sixteenBit.ColourBits = 16;
-    sixteenBit.RedBits = 5;
-    sixteenBit.GreenBits = 6;
-    sixteenBit.BlueBits = 5;
-    sixteenBit.DepthBits = 32;
-    QTest::newRow("16-bit colour, deeper depth buffer") << sixteenBit << true;
-
-    TPixelFormat withMore = asked;
-    withMore.AlphaBits = 8;
-    withMore.StencilBits = 8;
-    withMore.AccumBits = 64;
-    QTest::newRow("alpha, stencil and accumulation bits on top") << withMore << true;
-
-    TPixelFormat untold = asked;
-    untold.ColourBits = untold.RedBits = untold.GreenBits = untold.BlueBits = -1;
-    untold.AlphaBits = untold.DepthBits = untold.StencilBits = untold.AccumBits = -1;
-    QTest::newRow("sizes not told") << untold << true;
-
-    TPixelFormat noDepth = asked;
-    noDepth.DepthBits = 0;
-    QTest::newRow("no depth buffer") << noDepth << false;
-
-    TPixelFormat noColour = asked;
-    noColour.ColourBits = 0;
-    QTest::newRow("no colour bits") << noColour << false;
-
-    const std::pair<const char*, int TPixelFormat::*> channels[] = {
-        {"red", &TPixelFormat::RedBits},
-        {"green", &TPixelFormat::GreenBits},
-        {"blue", &TPixelFormat::BlueBits},
-    };
-    for (const auto& [channel, bits] : channels) {
-        TPixelFormat missing = asked;
-        missing.*bits = 0;
-        QTest::addRow("no %s bits", channel) << missing << false;
-    }
-
-    const std::pair<const char*, bool TPixelFormat::*> flags[] = {
-        {"not for a window", &TPixelFormat::DrawToWindow},
-        {"no OpenGL", &TPixelFormat::OpenGL},
-        {"single-buffered", &TPixelFormat::DoubleBuffer},
-        {"colour-indexed", &TPixelFormat::RGBA},
-    };
-    for (const auto& [name, flag] : flags) {
-        TPixelFormat lacking = asked;
-        lacking.*flag = false;
-        QTest::newRow(name) << lacking << false;
-    }
-}
-
-void ContextFailureTest::pixelFormat()
-{
-    QFETCH(TPixelFormat, offered);
-    QFETCH(bool, goodEnough);
-    QCOMPARE(PixelFormatGoodEnough(offered), goodEnough);
-}
-
-// The texts a failed step raises.
-void ContextFailureTest::failureTexts_data()
-{
-    QTest::addColumn<TContextStep>("step");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("GetDC") << TContextStep::GetDC << QStringLiteral("LOpenGLCreateContext GetDC failed");
-    QTest::newRow("ChoosePixelFormat")
-        << TContextStep::ChoosePixelFormat << QStringLiteral("LOpenGLCreateContext ChoosePixelFormat failed");
-    QTest::newRow("SetPixelFormat") << TContextStep::SetPixelFormat
-                                    << QStringLiteral("LOpenGLCreateContext SetPixelFormat failed");
-    QTest::newRow("CreateContext") << TContextStep::CreateContext
-                                   << QStringLiteral("LOpenGLCreateContext wglCreateContext failed");
-}
-
-void ContextFailureTest::failureTexts()
-{
-    QFETCH(TContextStep, step);
-    QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(ContextFailureText(step)), text);
 }
 
 QTEST_GUILESS_MAIN(ContextFailureTest)

@@ -155,6 +155,11 @@ private slots:
     // The window keeps its designed place where it fits on the screen's
     // available area; where it does not, it is moved, never resized, so
     // that as much of it as possible is in view, its top-left corner first.
+    // The rules are components_test's and placement_test's; here, the real
+    // screen: its area without the panels that the desktop announces, and
+    // the frame that a window manager puts around the window once it is
+    // shown. (Without either, on a large screen, program_test finds the
+    // window at its designed place.)
     void placement_data()
     {
         QTest::addColumn<QSize>("screen");
@@ -162,9 +167,7 @@ private slots:
         QTest::addColumn<QRect>("workArea"); // announced on the root window; null for none
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("large screen, bare") << QSize(1280, 1024) << false << QRect() << "designed";
         QTest::newRow("large screen, openbox") << QSize(1280, 1024) << true << QRect() << "designed";
-        QTest::newRow("640x480, bare") << QSize(640, 480) << false << QRect() << "top-left";
         QTest::newRow("640x480, openbox") << QSize(640, 480) << true << QRect() << "top-left";
         QTest::newRow("640x480 with a panel, bare")
             << QSize(640, 480) << false << QRect(0, 40, 640, 440) << "top-left";

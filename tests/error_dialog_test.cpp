@@ -1,9 +1,14 @@
-// An error thrown from an event handler reaches the application's dialog:
-// OK goes on with the event loop, Cancel ends the program with status 1.
+// The application object's error dialog as Qt shows it: a message box over
+// the main form, with the error's text, the details beneath it, and OK and
+// Cancel, which really answer: OK goes on with the event loop, Cancel ends
+// the program with status 1. The rules around it (no dialog stacked on an
+// open one, the details' form) are components_test's.
 
 #include "platform/tapplication.h"
 #include "platform/ttimer.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/plain_form.h"
+#include "tests/support/widgets.h"
 
 #include <QMessageBox>
 #include <QTest>
@@ -13,17 +18,7 @@
 namespace {
 
 const QString Failure = QStringLiteral("The frame could not be drawn");
-
-// A main window with nothing in it.
-const TFormLayout PlainLayout {"PlainForm", "Errors", {100, 100, 240, 120}, {}};
-
-class TPlainForm : public TForm {
-public:
-    TPlainForm()
-    {
-        ReadLayout(PlainLayout, [] {});
-    }
-};
+const QString Choice = QStringLiteral("Press OK to ignore the error and go on, or Cancel to end the program.");
 
 } // namespace
 
@@ -41,40 +36,35 @@ private slots:
 
     void okGoesOn()
     {
-        DialogAnswerer answerer(QMessageBox::Ok, 15);
+        DialogAnswerer answerer(QMessageBox::Ok);
+        QString details;
+        answerer.OnDialog = [&](const QString&, const QString& shown) { details = shown; };
         int ticksAfterAnswer = 0;
         TTimer timer;
         timer.SetInterval(50);
         timer.SetOnTimer([&](TObject*) {
-            if (!answerer.texts.isEmpty() && ++ticksAfterAnswer == 3)
-                FForm->Close();
             if (answerer.texts.isEmpty())
                 throw std::runtime_error(Failure.toStdString());
+            if (++ticksAfterAnswer == 3)
+                FForm->Close();
         });
 
         QCOMPARE(Application->Run(), 0);
         QCOMPARE(answerer.texts, QStringList {Failure});
-        QCOMPARE(answerer.mostOpenAtOnce, 1);
+        QCOMPARE(details, Choice);
+        QCOMPARE(answerer.owners, QList<QWidget*> {&WidgetOf(*FForm)});
         QCOMPARE(ticksAfterAnswer, 3);
     }
 
     void cancelEnds()
     {
-        DialogAnswerer answerer(QMessageBox::Cancel, 15);
-        // Two timers that fail on every tick: the toolkit never re-enters one
-        // timer's handler, but the second one's errors come while the first
-        // one's dialog is open.
-        const auto fail = [](TObject*) { throw std::runtime_error(Failure.toStdString()); };
+        DialogAnswerer answerer(QMessageBox::Cancel);
         TTimer timer;
         timer.SetInterval(50);
-        timer.SetOnTimer(fail);
-        TTimer other;
-        other.SetInterval(70);
-        other.SetOnTimer(fail);
+        timer.SetOnTimer([](TObject*) { throw std::runtime_error(Failure.toStdString()); });
 
         QCOMPARE(Application->Run(), 1);
         QCOMPARE(answerer.texts, QStringList {Failure});
-        QCOMPARE(answerer.mostOpenAtOnce, 1);
     }
 };
 

@@ -67,11 +67,12 @@ struct Pose {
     double aspect;
 };
 
-// The first frame turns by 0 degrees about the zero axis, as it is.
+// The first frame turns by 0 degrees about the zero axis, as it is, with no
+// case of its own. Otherwise every argument has a value of its own, so that
+// one passed in another's place shows.
 constexpr Pose Poses[] = {
-    {"first tick", 0.0f, 0.0f, 0.0f, 687.0 / 491.0},
-    {"third tick", 10.3f, 10.3f, 40.0f, 687.0 / 491.0},
-    {"wider window", 51.500003814697266f, 51.500003814697266f, 200.0f, 1000.0 / 491.0},
+    {"first tick, the zero axis", 0.0f, 0.0f, 0.0f, 687.0 / 491.0},
+    {"every argument its own", 51.500003814697266f, 10.3f, 200.0f, 1000.0 / 491.0},
 };
 
 void DrawsTheWholeFrameInOrder()

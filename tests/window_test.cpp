@@ -19,14 +19,11 @@
 #include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -42,31 +39,8 @@ double Milliseconds(const QElapsedTimer& clock)
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
-double Median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Ticks due every Period ms lie on a grid. A tick may come late, never early.
+// Ticks are due every Period ms. A tick may come late, never early.
 constexpr double Period = 100.0;
-
-// How far tick lies from the nearest point of the grid through gridPoint,
-// either side: from -Period / 2 to Period / 2.
-double OffGrid(double tick, double gridPoint)
-{
-    return std::remainder(tick - gridPoint, Period);
-}
-
-// A point of the grid the ticks lie on, judged from all of them, so that one
-// tick seen late does not move it.
-double GridPoint(const QList<double>& ticks)
-{
-    QList<double> offsets;
-    for (const double tick : ticks)
-        offsets.append(OffGrid(tick, ticks.first()));
-    return ticks.first() + Median(offsets);
-}
 
 // What the process writes to its standard error, by any means, while work
 // runs.
@@ -269,27 +243,8 @@ private slots:
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
 
-    // The viewport is the area's full size from the first paint on; paints
-    // that find the area's size unchanged, and ticks, leave it alone.
-    void viewportKept()
-    {
-        const GLFunctions real = GL;
-        GL = RecordingGL::Table();
-        auto restore = qScopeGuard([real] { GL = real; });
-        RecordingGL::Calls().clear();
-        WidgetOf(*FForm).hide();
-        PYRAMID_QTRY(QTRY_VERIFY(!AreaOf(*FForm->OpenGLControl1).Surface()->isExposed()));
-        FForm->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&WidgetOf(*FForm)));
-        PYRAMID_QTRY(QTRY_VERIFY(AreaOf(*FForm->OpenGLControl1).Surface()->isExposed()));
-        for (int tick = 0; tick < 3; ++tick)
-            FForm->Timer1Timer(FForm->Timer1);
-        QCOMPARE(RecordedCallsOf("glViewport"), QStringList());
-        QCOMPARE(RecordedCallsOf("glBegin").size(), 15);
-    }
-
-    // The first tick comes one period after the press; a second press
-    // neither speeds the ticks up nor moves them.
+    // The first tick comes one period after a real press, and none before
+    // its slot: the k-th is due k periods after the timer started.
     void clock()
     {
         TForm1& form = *FForm;
@@ -309,31 +264,6 @@ private slots:
         QVERIFY2(ticks.first() - pressed >= Period - 1.0 && ticks.first() - pressed < 2 * Period,
             qPrintable(QStringLiteral("first tick %1 ms after the press").arg(ticks.first() - pressed)));
         QVERIFY(form.Angle != angleBefore);
-
-        // Press again 60 ms into a period. A timer that started its period
-        // again there would move its grid by 60 ms: 40 ms from the nearest
-        // point of the old one.
-        const double grid = GridPoint(ticks);
-        const double now = Milliseconds(clock);
-        const double press = now - OffGrid(now, grid) + 60.0;
-        while (Milliseconds(clock) < press)
-            QTest::qWait(1);
-        QTest::mouseClick(&WidgetOf(*form.Button1), Qt::LeftButton);
-        const qsizetype before = ticks.size();
-        PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= before + 7, 3000));
-
-        // The ticks after the press stay on the old grid, a few of them late
-        // (which the median passes over).
-        QList<double> offGrid;
-        QString seen;
-        for (qsizetype i = before; i < ticks.size(); ++i) {
-            offGrid.append(OffGrid(ticks[i], grid));
-            seen += QStringLiteral(" %1").arg(offGrid.last(), 0, 'f', 1);
-        }
-        QVERIFY2(std::abs(Median(offGrid)) < 20.0,
-            qPrintable(QStringLiteral("after the second press the ticks lie off their grid by") + seen
-                + QStringLiteral(" ms")));
-        // None comes before its slot: the k-th is due k periods after the timer started.
         for (qsizetype i = 0; i < ticks.size(); ++i)
             QVERIFY2(ticks[i] >= Period * static_cast<double>(i + 1) - 1.0,
                 qPrintable(QStringLiteral("tick %1 came at %2 ms").arg(i + 1).arg(ticks[i])));

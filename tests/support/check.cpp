@@ -34,6 +34,11 @@ void Fail(std::string_view message, const char* file, int line)
     throw Failure {std::string(message) + " (" + Where(file, line) + ")"};
 }
 
+void Skip(std::string_view reason)
+{
+    throw Skipped {std::string(reason)};
+}
+
 void Require(bool condition, std::string_view message, const char* file, int line)
 {
     if (!condition)
@@ -83,6 +88,7 @@ int Run(std::string_view test, std::span<const Case> cases, int argc, char** arg
     };
     int passed = 0;
     int failed = 0;
+    int skippedCases = 0;
     for (const Case& testCase : cases) {
         if (!chosen(testCase.name))
             continue;
@@ -91,6 +97,9 @@ int Run(std::string_view test, std::span<const Case> cases, int argc, char** arg
             testCase.body();
             std::printf("PASS   %s\n", name.c_str());
             ++passed;
+        } catch (const Skipped& skipped) {
+            std::printf("SKIP   %s: %s\n", name.c_str(), skipped.reason.c_str());
+            ++skippedCases;
         } catch (const Failure& failure) {
             std::printf("FAIL!  %s\n    %s\n", name.c_str(), failure.message.c_str());
             ++failed;
@@ -100,11 +109,11 @@ int Run(std::string_view test, std::span<const Case> cases, int argc, char** arg
         }
         std::fflush(stdout);
     }
-    if (passed + failed == 0) {
+    if (passed + failed + skippedCases == 0) {
         std::printf("FAIL!  %.*s: no case of that name\n", static_cast<int>(test.size()), test.data());
         return 1;
     }
-    std::printf("Totals: %d passed, %d failed\n", passed, failed);
+    std::printf("Totals: %d passed, %d failed, %d skipped\n", passed, failed, skippedCases);
     return failed == 0 ? 0 : 1;
 }
 

@@ -26,6 +26,11 @@ struct Failure {
     std::string message;
 };
 
+// What a case that cannot judge throws (Skip()); the runner catches it.
+struct Skipped {
+    std::string reason;
+};
+
 // Each check takes its caller's place in the source for its failure
 // message, as std::source_location would, through builtins that every
 // compiler here has.
@@ -33,6 +38,10 @@ struct Failure {
 // Ends the running case (or row) as failed.
 [[noreturn]] void Fail(
     std::string_view message, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+
+// Ends the running case as skipped, for reason: it cannot judge here (the
+// machine too busy to time it, say), which is neither a pass nor a failure.
+[[noreturn]] void Skip(std::string_view reason);
 
 // Fails with message unless condition holds.
 void Require(bool condition, std::string_view message, const char* file = __builtin_FILE(),

@@ -3,11 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 
-#include <algorithm>
-
-DialogAnswerer::DialogAnswerer(QMessageBox::StandardButton answer, int looksBeforeAnswer)
+DialogAnswerer::DialogAnswerer(QMessageBox::StandardButton answer)
     : FAnswer(answer)
-    , FLooksBeforeAnswer(looksBeforeAnswer)
 {
     connect(&FPoll, &QTimer::timeout, this, [this] { Look(); });
     FPoll.start(20);
@@ -15,20 +12,15 @@ DialogAnswerer::DialogAnswerer(QMessageBox::StandardButton answer, int looksBefo
 
 void DialogAnswerer::Look()
 {
-    int open = 0;
-    QMessageBox* shown = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
-            ++open;
-            shown = box;
-        }
-    }
-    mostOpenAtOnce = std::max(mostOpenAtOnce, open);
-    if (shown == nullptr || FLooksAtThisOne++ < FLooksBeforeAnswer)
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box == nullptr || !box->isVisible())
+            continue;
+        texts << box->text();
+        owners << box->parentWidget();
+        if (OnDialog)
+            OnDialog(texts.last(), box->informativeText());
+        box->button(FAnswer)->click();
         return;
-    FLooksAtThisOne = 0;
-    texts << shown->text();
-    if (OnDialog)
-        OnDialog(texts.last(), shown->informativeText());
-    shown->button(FAnswer)->click();
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
@@ -7,25 +8,21 @@
 #include <functional>
 
 // Watches, every 20 ms, for the application object's error dialog and
-// answers each one that opens with the given button, once it has been open
-// for the given number of looks (long enough, say, for more errors to try to
-// stack on top of it).
+// answers each one that opens with the given button.
 class DialogAnswerer : public QObject {
 public:
-    explicit DialogAnswerer(QMessageBox::StandardButton answer, int looksBeforeAnswer = 0);
+    explicit DialogAnswerer(QMessageBox::StandardButton answer);
 
     // Called with a dialog's text and its details (the informative text
     // beneath it) just before it is answered.
     std::function<void(const QString& text, const QString& details)> OnDialog;
 
     QStringList texts; // of the dialogs answered, in order
-    int mostOpenAtOnce = 0;
+    QList<QWidget*> owners; // the window each was shown over, if any
 
 private:
     void Look();
 
     QMessageBox::StandardButton FAnswer;
-    int FLooksBeforeAnswer;
-    int FLooksAtThisOne = 0;
     QTimer FPoll;
 };

@@ -96,7 +96,7 @@ const Row Rows[] = {
 void WindowsRefused()
 {
     Check::ForEachRow<Row>(Rows, [](const Row& row) {
-        Win32Dialogs::DialogAnswerer answerer(IDOK, 1);
+        Win32Dialogs::DialogAnswerer answerer(IDOK);
         TApplication application(0, nullptr);
         {
             const RefuseWindow refuse(row.windowClass);

@@ -1,6 +1,5 @@
 #include "tests/windows/dialogs.h"
 
-#include <algorithm>
 #include <string_view>
 
 namespace Win32Dialogs {
@@ -108,9 +107,8 @@ namespace {
 
 } // namespace
 
-DialogAnswerer::DialogAnswerer(int answer, int looksBeforeAnswer)
+DialogAnswerer::DialogAnswerer(int answer)
     : FAnswer(answer)
-    , FLooksBeforeAnswer(looksBeforeAnswer)
 {
     Watching = this;
     FTimer = SetTimer(nullptr, 0, 20, &DialogAnswerer::OnTimer);
@@ -131,15 +129,10 @@ void CALLBACK DialogAnswerer::OnTimer(HWND, UINT, UINT_PTR, DWORD)
 void DialogAnswerer::Look()
 {
     const std::vector<HWND> open = OpenDialogs(GetCurrentThreadId());
-    mostOpenAtOnce = std::max(mostOpenAtOnce, open.size());
-    if (open.empty()) {
-        FLooksAtThisOne = 0;
+    if (open.empty())
         return;
-    }
-    if (++FLooksAtThisOne < FLooksBeforeAnswer)
-        return;
-    FLooksAtThisOne = 0;
     messages.push_back(Message(open.front()));
+    owners.push_back(GetWindow(open.front(), GW_OWNER));
     Answer(open.front(), FAnswer);
 }
 

@@ -30,25 +30,22 @@ bool Answer(HWND dialog, int answer);
 
 // Watches, every 20 ms from the calling thread's message loop (which a
 // message box runs too), for message boxes of that thread and answers each
-// one with answer once it has been open for looksBeforeAnswer looks (long
-// enough, say, for more errors to try to stack on top of it).
+// one with answer.
 class DialogAnswerer {
 public:
-    DialogAnswerer(int answer, int looksBeforeAnswer);
+    explicit DialogAnswerer(int answer);
     ~DialogAnswerer();
     DialogAnswerer(const DialogAnswerer&) = delete;
     DialogAnswerer& operator=(const DialogAnswerer&) = delete;
 
     std::vector<std::string> messages; // of the dialogs answered, in order
-    std::size_t mostOpenAtOnce = 0;
+    std::vector<HWND> owners; // the window each was shown over, if any
 
 private:
     static void CALLBACK OnTimer(HWND window, UINT message, UINT_PTR timer, DWORD time);
     void Look();
 
     int FAnswer;
-    int FLooksBeforeAnswer;
-    int FLooksAtThisOne = 0;
     UINT_PTR FTimer = 0;
 };
 

@@ -1,9 +1,10 @@
-// The timer component on the Win32 back-end's window timers: when a change
-// restarts its period, and how its ticks keep time.
+// The timer component on the Win32 back-end's window timers, on the real
+// clock: how its ticks keep their time, and that it stops when stopped. The
+// component's own rules (which changes restart the period, loading, "No
+// timers available") are components_test's.
 
 #include "platform/ttimer.h"
 #include "tests/support/check.h"
-#include "tests/support/timer_changes.h"
 #include "tests/windows/events.h"
 
 #include <chrono>
@@ -32,34 +33,10 @@ struct TimedTimer {
     double Now() const { return Win32Events::Now() - start; }
 };
 
-// A change 150 ms into a 300 ms period: what it does to the next tick.
-void ChangeAfterStart()
-{
-    Check::ForEachRow<TimerChangeRow>(TimerChanges, [](const TimerChangeRow& row) {
-        TimedTimer timed(300);
-        Win32Events::ProcessFor(150);
-        const double changedAt = timed.Now();
-        Check::Require(timed.ticks.empty() && changedAt < 250, "the machine is too busy to time this");
-        ApplyTimerChange(timed.timer, row.change);
-
-        if (row.restartedPeriod < 0) {
-            Win32Events::ProcessFor(800);
-            Check::Require(timed.ticks.empty(), "a stopped timer ticked");
-            return;
-        }
-        Check::Require(Win32Events::ProcessUntil([&] { return !timed.ticks.empty(); }, 2000), "no tick came");
-        const double due = row.restartedPeriod == 0 ? 300.0 : changedAt + row.restartedPeriod;
-        const double first = timed.ticks.front();
-        Check::Require(
-            first >= due - 1.0, "ticked at " + Check::Text(first) + " ms, due at " + Check::Text(due));
-        Check::Require(first < due + 120.0,
-            "ticked at " + Check::Text(first) + " ms, due at " + Check::Text(due) + ": the period restarted");
-    });
-}
-
 // Every tick lands on the grid of whole periods from the start, never
 // before its slot, and a late one does not move the later ones: over two
-// seconds the grid's period is 100 ms to the millisecond.
+// seconds the grid's period is 100 ms to the millisecond. Once the timer is
+// switched off, none comes.
 void TicksKeepTheirGrid()
 {
     TimedTimer timed(100);
@@ -78,6 +55,12 @@ void TicksKeepTheirGrid()
     const double period
         = (timed.ticks.back() - timed.ticks.front()) / static_cast<double>(slots.back() - slots.front());
     Check::Require(std::abs(period - 100.0) <= 1.0, "the mean period is " + Check::Text(period) + " ms");
+
+    // Switched off, it ticks no more.
+    timed.timer.SetEnabled(false);
+    const std::size_t stopped = timed.ticks.size();
+    Win32Events::ProcessFor(300);
+    Check::RequireEqual(timed.ticks.size(), stopped, "ticks");
 }
 
 // A handler that takes 250 ms lets the slots due meanwhile pass: the next
@@ -92,7 +75,9 @@ void LateTicksAreNotMadeUp()
     });
     Check::Require(
         Win32Events::ProcessUntil([&] { return timed.ticks.size() >= 3; }, 3000), "ticks are missing");
-    Check::Require(timed.ticks[0] < 200.0, "the machine is too busy to time this");
+    if (timed.ticks[0] >= 200.0)
+        Check::Skip("the machine is too busy to time this: the first tick came at " + Check::Text(timed.ticks[0])
+            + " ms");
     const double handled = timed.ticks[0] + 250.0;
     const double nextSlot = std::ceil(handled / 100.0) * 100.0;
     Check::Require(timed.ticks[1] >= nextSlot - 1.0,
@@ -103,7 +88,6 @@ void LateTicksAreNotMadeUp()
 }
 
 const Check::Case Cases[] = {
-    {"changeAfterStart", ChangeAfterStart},
     {"ticksKeepTheirGrid", TicksKeepTheirGrid},
     {"lateTicksAreNotMadeUp", LateTicksAreNotMadeUp},
 };

@@ -1,8 +1,9 @@
 // The real window of the Win32 back-end, looked at from inside with the
 // system's own calls: the form's frame and client area, the button and the
-// drawing area at their places, the button's look and keys, the drawing
-// area's pixel format, context and viewport, and what resizing, minimising
-// and a change of the monitor's scale change.
+// drawing area at their places, the drawing area's pixel format, context and
+// viewport, and what resizing, minimising and a change of the monitor's
+// scale change. (The button's keys are wine_program_test's, pressed from
+// outside; its font at each scale is scaleChanges'.)
 
 #include "mainwindow/unit1.h"
 #include "platform/gl_binding.h"
@@ -98,7 +99,9 @@ ContextState ReadContext()
 }
 
 // Placed as the layout says: the frame at 257, 145 and the client area
-// 687 x 491, the drawing area and the button at their places in it.
+// 687 x 491, the drawing area and the button at their places in it, each
+// with its caption (the button's in Cyrillic, which the layout gives in
+// UTF-8 and Windows takes in UTF-16).
 void Layout()
 {
     RECT frame {};
@@ -111,6 +114,7 @@ void Layout()
     Check::Require(WindowText(FormWindow()) == L"Form1", "the caption is not Form1");
     Check::RequireEqual(PlaceInForm(AreaWindow()), std::string("16, 8, 558 x 466"), "the drawing area");
     Check::RequireEqual(PlaceInForm(ButtonWindow()), std::string("584, 128, 100 x 213"), "the button");
+    Check::Require(WindowText(ButtonWindow()) == L"\u0416\u043C\u0438", "the button's caption is not Жми");
 
     // Resizable, with system menu, minimise and maximise, shown as is.
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(FormWindow(), GWL_STYLE));
@@ -120,35 +124,6 @@ void Layout()
     Check::Require(IsWindowVisible(FormWindow()) != FALSE && IsZoomed(FormWindow()) == FALSE
             && IsIconic(FormWindow()) == FALSE,
         "the form is not shown in its normal state");
-}
-
-// A push button with its caption, reached with Tab, in the system's message
-// font; it has the focus once the form is active.
-void Button()
-{
-    wchar_t className[16] {};
-    GetClassNameW(ButtonWindow(), className, 16);
-    Check::Require(lstrcmpiW(className, L"Button") == 0, "the button is not a system button");
-    Check::Require(WindowText(ButtonWindow()) == L"\u0416\u043C\u0438", "the button's caption is not Жми");
-    const auto style = static_cast<DWORD>(GetWindowLongPtrW(ButtonWindow(), GWL_STYLE));
-    Check::Require((style & WS_TABSTOP) != 0, "the button is no tab stop");
-    Check::RequireEqual(style & 0xF, DWORD {BS_PUSHBUTTON}, "the button's kind");
-
-    NONCLIENTMETRICSW metrics {};
-    metrics.cbSize = sizeof metrics;
-    Check::Require(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) != FALSE,
-        "no system metrics");
-    auto* const font = reinterpret_cast<HFONT>(SendMessageW(ButtonWindow(), WM_GETFONT, 0, 0));
-    LOGFONTW used {};
-    Check::Require(font != nullptr && GetObjectW(font, sizeof used, &used) != 0, "the button has no font");
-    Check::Require(lstrcmpW(used.lfFaceName, metrics.lfMessageFont.lfFaceName) == 0
-            && used.lfHeight == metrics.lfMessageFont.lfHeight,
-        "the button's font is not the message font");
-
-    SetForegroundWindow(FormWindow());
-    SetActiveWindow(FormWindow());
-    Win32Events::ProcessFor(100);
-    Check::Require(GetFocus() == ButtonWindow(), "the button does not have the focus");
 }
 
 // A window of its own with its own device context, in the pixel format
@@ -278,7 +253,6 @@ void ScaleChanges()
 
 const Check::Case Cases[] = {
     {"layout", Layout},
-    {"button", Button},
     {"drawingArea", DrawingArea},
     {"resizing", Resizing},
     {"scaleChanges", ScaleChanges},

@@ -1,0 +1,642 @@
+// The components' rules, on the tests' own back-end (platform/test/): the
+// timer's, the error dialog's, start-up's and the form's, the drawing
+// area's. Its clock moves only when the test runs it on, and its windows
+// write down what they are asked: no display is needed, and every time is
+// exact. The real back-ends' own tests keep what only they can show.
+
+#include "mainwindow/unit1.h"
+#include "platform/gl_binding.h"
+#include "platform/tapplication.h"
+#include "platform/test/test_native.h"
+#include "tests/support/check.h"
+#include "tests/support/plain_form.h"
+#include "tests/support/recording_gl.h"
+#include "tests/support/timer_changes.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TestPlatform::TestHandle;
+
+const std::string Choice = "Press OK to ignore the error and go on, or Cancel to end the program.";
+
+// A timer whose ticks are written down by the clock.
+struct TimedTimer {
+    TTimer timer;
+    std::vector<double> ticks;
+
+    explicit TimedTimer(int interval)
+    {
+        timer.SetEnabled(false);
+        timer.SetInterval(interval);
+        timer.SetOnTimer([this](TObject*) { ticks.push_back(TestPlatform::Now()); });
+        timer.SetEnabled(true);
+    }
+};
+
+// The lines of the log that begin with prefix.
+std::vector<std::string> Logged(const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : TestPlatform::Log())
+        if (line.starts_with(prefix))
+            lines.push_back(line);
+    return lines;
+}
+
+std::size_t Count(const std::vector<std::string>& lines, const std::string& line)
+{
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+// A change 150 ms into a 300 ms period: setting a value the timer already
+// has changes nothing; any real change restarts the period from the change
+// or stops the timer.
+void ChangesRestartThePeriod()
+{
+    Check::ForEachRow<TimerChangeRow>(TimerChanges, [](const TimerChangeRow& row) {
+        TestPlatform::Reset();
+        TimedTimer timed(300);
+        TestPlatform::RunFor(150);
+        ApplyTimerChange(timed.timer, row.change);
+        TestPlatform::RunFor(1000);
+
+        std::vector<double> expected;
+        if (row.restartedPeriod == 0)
+            expected = {300, 600, 900};
+        else if (row.restartedPeriod > 0)
+            for (double tick = 150 + row.restartedPeriod; tick <= 1150; tick += row.restartedPeriod)
+                expected.push_back(tick);
+        Check::RequireEqual(timed.ticks, expected, "ticks");
+        Check::RequireEqual(timed.timer.Running(), row.restartedPeriod >= 0, "a system timer running");
+    });
+}
+
+// While its owner's layout is read, the timer starts nothing; it starts
+// with its defaults (on, 1000 ms) when reading is done.
+void LoadingDefersTheStart()
+{
+    TestPlatform::Reset();
+    std::vector<double> ticks;
+    TTimer timer;
+    timer.BeginLoading();
+    timer.SetOnTimer([&](TObject*) { ticks.push_back(TestPlatform::Now()); });
+    Check::Require(!timer.Running() && TestPlatform::Log().empty(), "a loading timer started");
+    timer.Loaded();
+    Check::Require(timer.Enabled() && timer.Running(), "the timer did not start when loaded");
+    Check::RequireEqual(timer.Interval(), 1000, "the interval");
+    TestPlatform::RunFor(2500);
+    Check::RequireEqual(ticks, std::vector<double> {1000, 2000}, "ticks");
+}
+
+// A handler that waits in a dialog lets the event loop run, and its own
+// timer's ticks come meanwhile: they are dropped, never run inside it.
+void NoTickInsideATick()
+{
+    TestPlatform::Reset();
+    int entered = 0;
+    int inside = 0;
+    TTimer timer;
+    timer.SetInterval(100);
+    timer.SetOnTimer([&](TObject*) {
+        ++entered;
+        ++inside;
+        if (entered == 1)
+            TestPlatform::RunFor(450);
+        Check::RequireEqual(inside, 1, "ticks running at once");
+        --inside;
+    });
+    TestPlatform::RunFor(1000);
+    // The first tick runs from 100 to 550; the slots at 200 to 500 fire
+    // while it runs and are dropped; 600 to 1000 tick.
+    Check::RequireEqual(entered, 6, "ticks run");
+}
+
+struct Availability {
+    const char* name;
+    bool takenBack; // false: refused at the press
+};
+
+constexpr Availability NoTimers[] = {
+    {"refused when the button is pressed", false},
+    {"taken back while running", true},
+};
+
+// When the system gives no timer at the press, or takes back the running
+// one, the application object reports "No timers available" with the
+// system's reason; the timer counts as on without running, so that later
+// presses change nothing and the animation stays where it was.
+void NoTimersAvailable()
+{
+    Check::ForEachRow<Availability>(NoTimers, [](const Availability& row) {
+        TestPlatform::Reset();
+        TApplication application(0, nullptr);
+        application.CreateForm(Form1);
+        Check::Require(Form1 != nullptr, "no form");
+        if (!row.takenBack)
+            TestPlatform::Script().RefuseTimer = "the system's reason";
+        const auto press = [] { TestHandle(Form1->Button1->Handle()).Press(); };
+        float angleAfterIt = -1;
+        TestPlatform::After(100, press);
+        if (row.takenBack)
+            TestPlatform::After(350, [] { TestPlatform::TakeBackTimers("the system's reason"); });
+        TestPlatform::After(400, [&] { angleAfterIt = Form1->Angle; });
+        TestPlatform::After(500, press);
+        TestPlatform::After(1000, [] { Form1->Close(); });
+        Check::RequireEqual(application.Run(), 0, "exit status");
+
+        Check::RequireEqual(TestPlatform::Dialogs().size(), std::size_t {1}, "dialogs shown");
+        Check::RequireEqual(TestPlatform::Dialogs()[0].Text, std::string("No timers available"), "the dialog");
+        Check::RequireEqual(
+            TestPlatform::Dialogs()[0].Details, "the system's reason\n\n" + Choice, "the dialog's details");
+        Check::Require(Form1->Timer1->Enabled() && !Form1->Timer1->Running(),
+            "the timer should count as on without running");
+        // Ticks at 200 and 300, if any, and none after.
+        Check::RequireEqual(Form1->Angle, row.takenBack ? 10.3f : 0.0f, "the angle at the end");
+        Check::RequireEqual(angleAfterIt, Form1->Angle, "the angle once the timer was gone");
+        Form1 = nullptr;
+    });
+}
+
+struct DialogRow {
+    const char* name;
+    bool ok;
+    int status;
+};
+
+constexpr DialogRow Answers[] = {
+    {"OK goes on", true, 0},
+    {"Cancel ends the program", false, 1},
+};
+
+// An error from a handler reaches the dialog, over the main form: OK goes on
+// with the event loop, Cancel ends the program with status 1. While it is
+// open, the event loop runs, and errors that come meanwhile are not stacked
+// on top of it.
+void ErrorDialog()
+{
+    Check::ForEachRow<DialogRow>(Answers, [](const DialogRow& row) {
+        TestPlatform::Reset();
+        TestPlatform::Script().DialogOpenFor = 300;
+        TestPlatform::Script().AnswerOk = row.ok;
+        TApplication application(0, nullptr);
+        TPlainForm* form = nullptr;
+        application.CreateForm(form);
+        Check::Require(form != nullptr, "no form");
+
+        // One timer fails once, at 50 ms, and its dialog is open until
+        // 350; the other fails at 70, 140, 210 and 280 meanwhile, and
+        // stops failing once the first dialog has been answered.
+        int ticksAfterAnswer = 0;
+        TTimer timer;
+        timer.SetInterval(50);
+        timer.SetOnTimer([&](TObject*) {
+            if (TestPlatform::Dialogs().empty())
+                throw std::runtime_error("The frame could not be drawn");
+            ++ticksAfterAnswer;
+        });
+        int otherFailures = 0;
+        TTimer other;
+        other.SetInterval(70);
+        other.SetOnTimer([&](TObject*) {
+            if (TestPlatform::Now() >= 350)
+                return;
+            ++otherFailures;
+            throw std::runtime_error("Another failure");
+        });
+        TestPlatform::After(625, [&] { form->Close(); });
+
+        Check::RequireEqual(application.Run(), row.status, "exit status");
+        Check::RequireEqual(TestPlatform::Dialogs().size(), std::size_t {1}, "dialogs shown");
+        Check::RequireEqual(TestPlatform::Dialogs()[0].Text, std::string("The frame could not be drawn"), "the dialog");
+        Check::Require(TestPlatform::Dialogs()[0].Owner == form->Handle(), "the dialog is not over the form");
+        Check::RequireEqual(otherFailures, 4, "errors while the dialog was open");
+        Check::RequireEqual(TestPlatform::MostDialogsOpen(), 1, "dialogs open at once");
+        // After OK the timer goes on ticking (400, 450, 500, 550, 600).
+        Check::RequireEqual(ticksAfterAnswer, row.ok ? 5 : 0, "ticks after the answer");
+    });
+}
+
+struct DetailsRow {
+    const char* name;
+    const char* advice;
+    const char* reason;
+    std::string details;
+};
+
+// Beneath the error's text: its advice and the system's reason, each on a
+// line of its own, then a blank line and what the buttons do.
+void DialogDetails()
+{
+    const DetailsRow rows[] = {
+        {"advice and reason", "Do this.", "Because.", "Do this.\nBecause.\n\n" + Choice},
+        {"advice alone", "Do this.", "", "Do this.\n\n" + Choice},
+        {"reason alone", "", "Because.", "Because.\n\n" + Choice},
+        {"neither", "", "", Choice},
+    };
+    Check::ForEachRow<DetailsRow>(rows, [](const DetailsRow& row) {
+        TestPlatform::Reset();
+        TApplication application(0, nullptr);
+        application.HandleException(EAdvisedError("It failed", row.advice, row.reason));
+        Check::RequireEqual(TestPlatform::Dialogs().size(), std::size_t {1}, "dialogs shown");
+        Check::RequireEqual(TestPlatform::Dialogs()[0].Details, row.details, "the details");
+    });
+}
+
+// An error from a handler goes to the application object while there is
+// one; without it, it goes on up to the caller.
+void ErrorSink()
+{
+    TestPlatform::Reset();
+    const TNotifyEvent fails = [](TObject*) { throw std::runtime_error("failed"); };
+    const auto escapes = [&] {
+        try {
+            DispatchEvent(fails, nullptr);
+        } catch (const std::runtime_error&) {
+            return true;
+        }
+        return false;
+    };
+    Check::Require(escapes(), "the error was lost before the application object existed");
+    {
+        TApplication application(0, nullptr);
+        Check::Require(!escapes(), "the error escaped the application object");
+        Check::RequireEqual(TestPlatform::Dialogs().size(), std::size_t {1}, "dialogs shown");
+    }
+    Check::Require(escapes(), "the error was lost after the application object went");
+}
+
+// The program's start-up, as the window system sees it: the layout read with
+// the timer loading, which starts with its defaults once it is read; the
+// creation handler, which stops it; the window and its controls made hidden,
+// in the layout's order, the drawing area's context with its window; the
+// window shown, and painted once the event loop runs, which binds the
+// context and gives it its viewport. Then a press, two ticks each drawn and
+// presented, and closing the window, which ends the program with status 0.
+void StartUp()
+{
+    TestPlatform::Reset();
+    RecordingGL::Calls().clear();
+    TApplication application(0, nullptr);
+    application.CreateForm(Form1);
+    Check::Require(Form1 != nullptr, "no form");
+    Check::RequireEqual(Form1->Speed, 1.0, "Speed");
+    TestPlatform::After(500, [] { TestHandle(Form1->Button1->Handle()).Press(); });
+    TestPlatform::After(750, [] { Form1->Close(); });
+    Check::RequireEqual(application.Run(), 0, "exit status");
+
+    const std::vector<std::string> expected = {
+        "application made",
+        "timer started, every 1000 ms",
+        "timer stopped",
+        "window Form1 made at 257,145 687x491",
+        "drawing area made at 16,8 558x466",
+        "drawing area: pixel format offered",
+        "drawing area: context made",
+        "button Жми made at 584,128 100x213",
+        "window Form1 shown",
+        "event loop runs",
+        "drawing area: made current",
+        "timer started, every 100 ms",
+        "drawing area: presented",
+        "drawing area: presented",
+        "window Form1 closed",
+        "event loop ends with 0",
+    };
+    Check::RequireEqual(TestPlatform::Log(), expected, "what the window system was asked");
+    // The viewport first, then two whole frames: 5.15 degrees turned.
+    Check::RequireEqual(RecordingGL::Calls().front(), RecordingGL::Call("glViewport", 0, 0, 558, 466),
+        "the first call");
+    Check::RequireEqual(Count(RecordingGL::Calls(), RecordingGL::Call("glEnd")), std::size_t {10}, "faces drawn");
+    Check::RequireEqual(Form1->Angle, 10.3f, "Angle");
+    Form1 = nullptr;
+}
+
+struct CreationRow {
+    const char* name;
+    std::optional<std::string> TestPlatform::TScript::*refusal;
+    const char* text;
+    bool areaMade;
+    bool buttonMade;
+};
+
+const CreationRow Refusals[] = {
+    {"the form's window", &TestPlatform::TScript::RefuseWindow, "Could not create the window Form1", false,
+        false},
+    {"the drawing area", &TestPlatform::TScript::RefuseArea, "Could not create the drawing area OpenGLControl1",
+        false, true},
+    {"the button", &TestPlatform::TScript::RefuseButton, "Could not create the button Button1", true, false},
+};
+
+// What the system will not make is named in the dialog with its reason; the
+// controls that can be made still are; without its window the program ends,
+// whatever the answer.
+void CreationRefused()
+{
+    Check::ForEachRow<CreationRow>(Refusals, [](const CreationRow& row) {
+        TestPlatform::Reset();
+        TestPlatform::Script().*row.refusal = "the system's reason";
+        TApplication application(0, nullptr);
+        application.CreateForm(Form1);
+        Check::RequireEqual(TestPlatform::Dialogs().size(), std::size_t {1}, "dialogs shown");
+        Check::RequireEqual(TestPlatform::Dialogs()[0].Text, std::string(row.text), "the dialog");
+        Check::RequireEqual(
+            TestPlatform::Dialogs()[0].Details, "the system's reason\n\n" + Choice, "the dialog's details");
+        Check::Require(Form1 != nullptr, "no form");
+        if (Form1->Handle() == nullptr) {
+            Check::RequireEqual(application.Run(), 1, "exit status");
+        } else {
+            Check::RequireEqual(Form1->OpenGLControl1->Handle() != nullptr, row.areaMade, "the drawing area made");
+            Check::RequireEqual(Form1->Button1->Handle() != nullptr, row.buttonMade, "the button made");
+        }
+        Form1 = nullptr;
+    });
+}
+
+// A form whose construction fails is not kept: the dialog names the error,
+// the reference stays null, and with no main window the program ends.
+void ConstructionFails()
+{
+    struct TFailingForm : TForm {
+        TFailingForm() { throw std::runtime_error("The form could not be built"); }
+    };
+    TestPlatform::Reset();
+    TApplication application(0, nullptr);
+    TFailingForm* form = nullptr;
+    application.CreateForm(form);
+    Check::Require(form == nullptr, "a form was kept");
+    Check::RequireEqual(TestPlatform::Dialogs().size(), std::size_t {1}, "dialogs shown");
+    Check::RequireEqual(TestPlatform::Dialogs()[0].Text, std::string("The form could not be built"), "the dialog");
+    Check::RequireEqual(application.Run(), 1, "exit status");
+}
+
+struct ContextRow {
+    std::string name;
+    std::optional<TContextFailure> refused; // the step the system refuses
+    TPixelFormat offered;
+    const char* text; // of the dialog; null for none
+};
+
+std::vector<ContextRow> ContextRows()
+{
+    const TPixelFormat asked = RequestedPixelFormat();
+    const std::string reason = "the system's reason";
+    std::vector<ContextRow> rows = {
+        {"GetDC refused", TContextFailure {TContextStep::GetDC, reason}, asked,
+            "LOpenGLCreateContext GetDC failed"},
+        {"ChoosePixelFormat refused", TContextFailure {TContextStep::ChoosePixelFormat, reason}, asked,
+            "LOpenGLCreateContext ChoosePixelFormat failed"},
+        {"SetPixelFormat refused", TContextFailure {TContextStep::SetPixelFormat, reason}, asked,
+            "LOpenGLCreateContext SetPixelFormat failed"},
+        {"CreateContext refused", TContextFailure {TContextStep::CreateContext, reason}, asked,
+            "LOpenGLCreateContext wglCreateContext failed"},
+    };
+
+    // Which formats the system offers are good enough: what was asked for,
+    // fewer colour bits (a 16-bit screen) or more of anything, and sizes the
+    // system does not tell; not one without a depth buffer or a colour, nor
+    // one that is no double-buffered RGBA OpenGL window format.
+    const auto offering = [&](const char* name, auto change, bool goodEnough) {
+        TPixelFormat format = asked;
+        change(format);
+        rows.push_back(
+            {name, std::nullopt, format, goodEnough ? nullptr : "LOpenGLCreateContext ChoosePixelFormat failed"});
+    };
+    offering("offered what it asks for", [](TPixelFormat&) {}, true);
+    offering(
+        "16-bit colour, deeper depth buffer",
+        [](TPixelFormat& f) {
+            f.ColourBits = 16;
+            f.RedBits = 5;
+            f.GreenBits = 6;
+            f.BlueBits = 5;
+            f.DepthBits = 32;
+        },
+        true);
+    offering(
+        "alpha, stencil and accumulation bits on top",
+        [](TPixelFormat& f) {
+            f.AlphaBits = 8;
+            f.StencilBits = 8;
+            f.AccumBits = 64;
+        },
+        true);
+    offering(
+        "sizes not told",
+        [](TPixelFormat& f) {
+            f.ColourBits = f.RedBits = f.GreenBits = f.BlueBits = -1;
+            f.AlphaBits = f.DepthBits = f.StencilBits = f.AccumBits = -1;
+        },
+        true);
+    offering("no depth buffer", [](TPixelFormat& f) { f.DepthBits = 0; }, false);
+    offering("no colour bits", [](TPixelFormat& f) { f.ColourBits = 0; }, false);
+    offering("no red bits", [](TPixelFormat& f) { f.RedBits = 0; }, false);
+    offering("no green bits", [](TPixelFormat& f) { f.GreenBits = 0; }, false);
+    offering("no blue bits", [](TPixelFormat& f) { f.BlueBits = 0; }, false);
+    offering("not for a window", [](TPixelFormat& f) { f.DrawToWindow = false; }, false);
+    offering("no OpenGL", [](TPixelFormat& f) { f.OpenGL = false; }, false);
+    offering("single-buffered", [](TPixelFormat& f) { f.DoubleBuffer = false; }, false);
+    offering("colour-indexed", [](TPixelFormat& f) { f.RGBA = false; }, false);
+    return rows;
+}
+
+// The drawing area's context, set up as the window is made: a step the
+// system refuses, or a format it offers that is not good enough, is named in
+// the dialog, with what went wrong in the system's words, what can be done
+// about it and the system's reason (none where it refused nothing). The
+// window is made all the same, its button works, and nothing is drawn into
+// the area or presented.
+void ContextSetUp()
+{
+    const std::vector<ContextRow> rows = ContextRows();
+    Check::ForEachRow<ContextRow>(rows, [](const ContextRow& row) {
+        TestPlatform::Reset();
+        TestPlatform::Script().ContextFailure = row.refused;
+        TestPlatform::Script().Offered = row.offered;
+        RecordingGL::Calls().clear();
+        TApplication application(0, nullptr);
+        application.CreateForm(Form1);
+        Check::Require(Form1 != nullptr && Form1->Handle() != nullptr, "no window");
+        TestPlatform::After(100, [] { TestHandle(Form1->Button1->Handle()).Press(); });
+        TestPlatform::After(350, [] { Form1->Close(); });
+        Check::RequireEqual(application.Run(), 0, "exit status");
+        Check::RequireEqual(Form1->Angle, 10.3f, "the angle after two ticks");
+        const std::size_t presented = Count(TestPlatform::Log(), "drawing area: presented");
+        if (row.text == nullptr) {
+            Check::RequireEqual(TestPlatform::Dialogs().size(), std::size_t {0}, "dialogs shown");
+            Check::RequireEqual(presented, std::size_t {2}, "frames presented");
+            Form1 = nullptr;
+            return;
+        }
+        Check::RequireEqual(TestPlatform::Dialogs().size(), std::size_t {1}, "dialogs shown");
+        Check::RequireEqual(TestPlatform::Dialogs()[0].Text, std::string(row.text), "the dialog");
+        const std::string& details = TestPlatform::Dialogs()[0].Details;
+        const std::string remedy
+            = Native::ContextFailureRemedy(row.refused ? row.refused->Step : TContextStep::ChoosePixelFormat);
+        const std::string reason = row.refused ? "\n" + row.refused->Reason : "";
+        Check::Require(details.starts_with("The test platform ")
+                && details.ends_with(" " + remedy + reason + "\n\n" + Choice),
+            "the details are " + Check::Text(details));
+        Check::RequireEqual(Logged("drawing area: made current").size(), std::size_t {0}, "contexts bound");
+        Check::RequireEqual(Count(RecordingGL::Calls(), RecordingGL::Call("glViewport", 0, 0, 558, 466)),
+            std::size_t {0}, "viewports set");
+        Check::RequireEqual(presented, std::size_t {0}, "frames presented");
+        Form1 = nullptr;
+    });
+}
+
+struct PresentRow {
+    const char* name;
+    bool shown;
+    bool minimised;
+    bool presents;
+};
+
+constexpr PresentRow Presenting[] = {
+    {"shown", true, false, true},
+    {"hidden", false, false, false},
+    {"minimised", true, true, false},
+};
+
+// A frame is presented only while it can be seen: not while the form is
+// hidden or minimised. The frame is drawn all the same.
+void PresentOnlyWhileVisible()
+{
+    Check::ForEachRow<PresentRow>(Presenting, [](const PresentRow& row) {
+        TestPlatform::Reset();
+        TApplication application(0, nullptr);
+        application.CreateForm(Form1);
+        if (row.shown)
+            Form1->Show();
+        TestHandle(Form1->Handle()).SetMinimised(row.minimised);
+        TestPlatform::RunFor(0);
+        RecordingGL::Calls().clear();
+        Form1->Timer1Timer(Form1->Timer1);
+        Check::RequireEqual(Count(TestPlatform::Log(), "drawing area: presented"),
+            std::size_t {row.presents ? 1u : 0u}, "frames presented");
+        Check::RequireEqual(Count(RecordingGL::Calls(), RecordingGL::Call("glEnd")), std::size_t {5}, "faces drawn");
+        Form1 = nullptr;
+    });
+}
+
+// The viewport is the area's full size in device pixels from its first
+// paint on, which binds its context; set again only when a paint finds that
+// size changed (the area moved to a screen of another scale); never by a
+// tick.
+void Viewport()
+{
+    TestPlatform::Reset();
+    RecordingGL::Calls().clear();
+    TApplication application(0, nullptr);
+    application.CreateForm(Form1);
+    TestPlatform::TestGLArea& area = TestHandle(Form1->OpenGLControl1->Handle());
+    const auto viewports = [] {
+        std::vector<std::string> calls;
+        for (const std::string& call : RecordingGL::Calls())
+            if (call.starts_with("glViewport("))
+                calls.push_back(call);
+        return calls;
+    };
+    Check::RequireEqual(viewports(), std::vector<std::string> {}, "viewports before the first paint");
+    Form1->Show();
+    TestPlatform::RunFor(0);
+    area.Paint();
+    Form1->Timer1Timer(Form1->Timer1);
+    const std::string designed = RecordingGL::Call("glViewport", 0, 0, 558, 466);
+    Check::RequireEqual(viewports(), std::vector<std::string> {designed}, "viewports after paints and a tick");
+
+    area.SetDeviceSize({837, 699});
+    area.Paint();
+    area.Paint();
+    Form1->Timer1Timer(Form1->Timer1);
+    area.SetDeviceSize({558, 466});
+    area.Paint();
+    Check::RequireEqual(viewports(),
+        std::vector<std::string> {designed, RecordingGL::Call("glViewport", 0, 0, 837, 699), designed},
+        "viewports at 150 % and back");
+    Form1 = nullptr;
+}
+
+struct PlacementRow {
+    const char* name;
+    TBounds available;
+    TestPlatform::TScript::TMargins margins;
+    bool framedWhenMade;
+    bool framedAgain; // after the user has moved it
+    std::vector<std::string> expected; // what the window system was asked of the window
+};
+
+// Where the window goes: at its designed place where it fits on the screen's
+// available area; otherwise moved, never resized, so that as much of it as
+// possible is in view. Its frame counts once it is known: before the window
+// is shown where the system frames it as it makes it; where a window manager
+// frames it once it is shown, then, once: later frames move nothing.
+void Placement()
+{
+    const PlacementRow rows[] = {
+        {"fits", {0, 0, 1280, 1024}, {}, false, false,
+            {"window Form1 made at 257,145 687x491", "window Form1 shown"}},
+        {"a smaller screen", {0, 0, 640, 480}, {}, false, false,
+            {"window Form1 made at 0,0 687x491", "window Form1 shown"}},
+        {"a panel above its place", {0, 200, 1280, 824}, {}, false, false,
+            {"window Form1 made at 257,200 687x491", "window Form1 shown"}},
+        {"framed once shown, fits", {0, 0, 1280, 1024}, {1, 20, 1, 5}, false, false,
+            {"window Form1 made at 257,145 687x491", "window Form1 shown", "window Form1 framed"}},
+        {"framed once shown, then too big for its place", {0, 0, 800, 600}, {1, 20, 1, 5}, false, false,
+            {"window Form1 made at 113,109 687x491", "window Form1 shown", "window Form1 framed",
+                "window Form1 moved to 111,84"}},
+        {"framed as made, too big for its place", {0, 0, 800, 600}, {1, 20, 1, 5}, true, false,
+            {"window Form1 made at 113,109 687x491", "window Form1 moved to 111,84", "window Form1 shown"}},
+        {"framed again after the user moved it", {0, 0, 800, 600}, {1, 20, 1, 5}, false, true,
+            {"window Form1 made at 113,109 687x491", "window Form1 shown", "window Form1 framed",
+                "window Form1 moved to 111,84", "window Form1 dragged to 200,150", "window Form1 framed"}},
+    };
+    Check::ForEachRow<PlacementRow>(rows, [](const PlacementRow& row) {
+        TestPlatform::Reset();
+        TestPlatform::Script().Available = row.available;
+        TestPlatform::Script().FrameMargins = row.margins;
+        TestPlatform::Script().FramedWhenMade = row.framedWhenMade;
+        TApplication application(0, nullptr);
+        application.CreateForm(Form1);
+        Form1->Show();
+        TestPlatform::RunFor(0);
+        if (row.framedAgain) {
+            TestPlatform::TestWindow& window = TestHandle(Form1->Handle());
+            window.Drag(200, 150);
+            window.Reframe({4, 30, 4, 4});
+        }
+        Check::RequireEqual(Logged("window "), row.expected, "the window");
+        Form1 = nullptr;
+    });
+}
+
+const Check::Case Cases[] = {
+    {"changesRestartThePeriod", ChangesRestartThePeriod},
+    {"loadingDefersTheStart", LoadingDefersTheStart},
+    {"noTickInsideATick", NoTickInsideATick},
+    {"noTimersAvailable", NoTimersAvailable},
+    {"errorDialog", ErrorDialog},
+    {"dialogDetails", DialogDetails},
+    {"errorSink", ErrorSink},
+    {"startUp", StartUp},
+    {"creationRefused", CreationRefused},
+    {"constructionFails", ConstructionFails},
+    {"contextSetUp", ContextSetUp},
+    {"presentOnlyWhileVisible", PresentOnlyWhileVisible},
+    {"viewport", Viewport},
+    {"placement", Placement},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // What the program would draw is written down.
+    GL = RecordingGL::Table();
+    return Check::Run("components_test", Cases, argc, argv);
+}
