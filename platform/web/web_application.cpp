@@ -72,19 +72,24 @@ std::string Native::ToolkitOptionsHelp()
     return {};
 }
 
-std::string Native::ContextFailureAdvice(TContextStep step)
+std::string Native::GraphicsSystemName()
+{
+    return "The browser";
+}
+
+std::string Native::ContextFailureRemedy(TContextStep step)
 {
     switch (step) {
     case TContextStep::GetDC:
     case TContextStep::SetPixelFormat:
-        return "The browser gave the drawing area nothing to draw on. Load the page again.";
+        return "Load the page again.";
     case TContextStep::ChoosePixelFormat:
-        return "The browser offers no surface the picture can be drawn in: WebGL with red, green, blue and "
-               "depth bits.";
+        return "Its WebGL offers none: try another browser, or turn on hardware acceleration in the "
+               "browser's settings.";
     case TContextStep::CreateContext:
-        return "The browser would not create a WebGL context: WebGL is turned off, or the browser does not "
-               "trust the graphics driver. chrome://gpu in Chrome or Chromium, or about:support in Firefox, "
-               "says why; turning on hardware acceleration in the browser's settings may help.";
+        return "WebGL is turned off, or the browser does not trust the graphics driver. chrome://gpu in "
+               "Chrome or Chromium, or about:support in Firefox, says why; turning on hardware acceleration "
+               "in the browser's settings may help.";
     }
     return {};
 }

@@ -70,7 +70,7 @@ WebGLArea::~WebGLArea()
 //
 // Of the steps, only the browser's WebGL context can be refused for a reason
 // the browser gives; the others are Emscripten's EGL's, which give none.
-std::optional<TContextFailure> WebGLArea::CreateContext(const TPixelFormat& requested)
+std::optional<TContextFailure> WebGLArea::ChoosePixelFormat(const TPixelFormat& requested, TPixelFormat& offered)
 {
     pyramid_canvas_take_egl(FCanvas);
     FDisplay = eglGetDisplay(EGL_DEFAULT_DISPLAY);
@@ -80,19 +80,22 @@ std::optional<TContextFailure> WebGLArea::CreateContext(const TPixelFormat& requ
     const std::array<EGLint, 13> attributes {EGL_RED_SIZE, requested.RedBits, EGL_GREEN_SIZE,
         requested.GreenBits, EGL_BLUE_SIZE, requested.BlueBits, EGL_ALPHA_SIZE, requested.AlphaBits,
         EGL_DEPTH_SIZE, requested.DepthBits, EGL_STENCIL_SIZE, requested.StencilBits, EGL_NONE};
-    EGLConfig config = nullptr;
     EGLint configs = 0;
-    if (eglChooseConfig(FDisplay, attributes.data(), &config, 1, &configs) != EGL_TRUE || configs < 1
-        || !PixelFormatGoodEnough(Offered(FDisplay, config)))
+    if (eglChooseConfig(FDisplay, attributes.data(), &FConfig, 1, &configs) != EGL_TRUE || configs < 1)
         return TContextFailure {TContextStep::ChoosePixelFormat, {}};
+    offered = Offered(FDisplay, FConfig);
+    return std::nullopt;
+}
 
-    FSurface = eglCreateWindowSurface(FDisplay, config, 0, nullptr);
+std::optional<TContextFailure> WebGLArea::CreateContext()
+{
+    FSurface = eglCreateWindowSurface(FDisplay, FConfig, 0, nullptr);
     if (FSurface == EGL_NO_SURFACE)
         return TContextFailure {TContextStep::SetPixelFormat, {}};
 
     // The emulation runs on WebGL 1, which is OpenGL ES 2.
     const std::array<EGLint, 3> version {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    FContext = eglCreateContext(FDisplay, config, EGL_NO_CONTEXT, version.data());
+    FContext = eglCreateContext(FDisplay, FConfig, EGL_NO_CONTEXT, version.data());
     if (FContext == EGL_NO_CONTEXT)
         return TContextFailure {TContextStep::CreateContext, Refusal(FCanvas)};
     return std::nullopt;
@@ -103,19 +106,25 @@ bool WebGLArea::MakeCurrent()
     return FContext != EGL_NO_CONTEXT && eglMakeCurrent(FDisplay, FSurface, FSurface, FContext) == EGL_TRUE;
 }
 
-Native::TSize WebGLArea::DeviceSize() const
+TSize WebGLArea::DeviceSize() const
 {
     std::array<int, 2> size {};
     pyramid_canvas_device_size(FCanvas, size.data());
     return {size[0], size[1]};
 }
 
+// The form is the page's only content: shown, it can be seen, while the
+// browser shows the page.
+bool WebGLArea::CanPresent() const
+{
+    return FParent.Visible();
+}
+
 // The browser shows what was drawn once the program hands its event loop
 // back, and only while the page can be seen.
 void WebGLArea::SwapBuffers()
 {
-    if (FContext != EGL_NO_CONTEXT)
-        eglSwapBuffers(FDisplay, FSurface);
+    eglSwapBuffers(FDisplay, FSurface);
 }
 
 void WebGLArea::Paint() const

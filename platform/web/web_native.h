@@ -81,7 +81,7 @@ public:
     void Show() override;
     bool Visible() const override;
     void Close() override;
-    Native::TSize ClientSize() const override;
+    TSize ClientSize() const override;
     TBounds Frame() const override;
     void MoveFrame(int left, int top) override;
 
@@ -105,9 +105,11 @@ public:
     WebGLArea(const WebGLArea&) = delete;
     WebGLArea& operator=(const WebGLArea&) = delete;
 
-    std::optional<TContextFailure> CreateContext(const TPixelFormat& requested) override;
+    std::optional<TContextFailure> ChoosePixelFormat(const TPixelFormat& requested, TPixelFormat& offered) override;
+    std::optional<TContextFailure> CreateContext() override;
     bool MakeCurrent() override;
-    Native::TSize DeviceSize() const override;
+    TSize DeviceSize() const override;
+    bool CanPresent() const override;
     void SwapBuffers() override;
 
     // The form has been shown, or the area's size in device pixels has
@@ -121,6 +123,7 @@ private:
     std::function<void()> FPaint;
     // Emscripten's EGL objects: its one display, surface and context.
     EGLDisplay FDisplay = EGL_NO_DISPLAY;
+    EGLConfig FConfig = nullptr;
     EGLSurface FSurface = EGL_NO_SURFACE;
     EGLContext FContext = EGL_NO_CONTEXT;
 };

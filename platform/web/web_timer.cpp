@@ -19,13 +19,9 @@ public:
     WebSystemTimer(const WebSystemTimer&) = delete;
     WebSystemTimer& operator=(const WebSystemTimer&) = delete;
 
-    // The browser gives no reason of its own for a period it has no timer
-    // for.
     void Start(int milliseconds) override
     {
         Stop();
-        if (milliseconds <= 0)
-            throw Native::ERefused({});
         FHandle = pyramid_timer_start(this, milliseconds);
     }
 

@@ -41,7 +41,7 @@ void WebFormWindow::Close()
         FClosed();
 }
 
-Native::TSize WebFormWindow::ClientSize() const
+TSize WebFormWindow::ClientSize() const
 {
     const TBounds bounds = Frame();
     return {bounds.Width, bounds.Height};
