@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -30,13 +31,6 @@ namespace {
 bool HasContext()
 {
     return eglGetCurrentContext() != EGL_NO_CONTEXT;
-}
-
-// Calls function with the arguments when there is a current context.
-template <auto Function, typename... Arguments> void WhenCurrent(Arguments... arguments)
-{
-    if (HasContext())
-        Function(arguments...);
 }
 
 struct Colour {
@@ -108,30 +102,38 @@ template <typename Function> void* Address(Function* function)
     return reinterpret_cast<void*>(function);
 }
 
-const Entry Functions[] = {
-    {"glClearColor", Address(&WhenCurrent<glClearColor, GLfloat, GLfloat, GLfloat, GLfloat>)},
-    {"glClear", Address(&WhenCurrent<glClear, GLbitfield>)},
-    {"glEnable", Address(&WhenCurrent<glEnable, GLenum>)},
-    {"glMatrixMode", Address(&WhenCurrent<glMatrixMode, GLenum>)},
-    {"glLoadIdentity", Address(&WhenCurrent<glLoadIdentity>)},
-    {"glTranslatef", Address(&WhenCurrent<glTranslatef, GLfloat, GLfloat, GLfloat>)},
-    {"glRotatef", Address(&WhenCurrent<glRotatef, GLfloat, GLfloat, GLfloat, GLfloat>)},
+// A primitive's calls, gathered.
+const Entry Gathered[] = {
     {"glBegin", Address(&Begin)},
     {"glEnd", Address(&End)},
     {"glColor3f", Address(&Colour3)},
     {"glVertex3f", Address(&Vertex3)},
-    {"glViewport", Address(&WhenCurrent<glViewport, GLint, GLint, GLsizei, GLsizei>)},
-    {"gluPerspective", Address(&WhenCurrent<gluPerspective, GLdouble, GLdouble, GLdouble, GLdouble>)},
 };
+
+// Every function the program calls, handed on to the emulation's when there
+// is a current context.
+#define PYRAMID_WHEN_CURRENT(library, name, parameters, arguments)                                           \
+    {#name, Address(+[] parameters {                                                                         \
+        if (HasContext())                                                                                    \
+            name arguments;                                                                                  \
+    })},
+const Entry WhenCurrent[] = {PYRAMID_GL_FUNCTIONS(PYRAMID_WHEN_CURRENT)};
+#undef PYRAMID_WHEN_CURRENT
+
+void* Find(const Entry* begin, const Entry* end, const char* name)
+{
+    const Entry* found
+        = std::find_if(begin, end, [name](const Entry& entry) { return std::strcmp(entry.name, name) == 0; });
+    return found != end ? found->function : nullptr;
+}
 
 class WebGLLibrary final : public Native::Library {
 public:
     void* Symbol(const char* name) override
     {
-        for (const Entry& entry : Functions)
-            if (std::strcmp(entry.name, name) == 0)
-                return entry.function;
-        return nullptr;
+        if (void* gathered = Find(std::begin(Gathered), std::end(Gathered), name))
+            return gathered;
+        return Find(std::begin(WhenCurrent), std::end(WhenCurrent), name);
     }
 };
 

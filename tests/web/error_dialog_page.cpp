@@ -5,24 +5,9 @@
 
 #include "platform/tapplication.h"
 #include "platform/ttimer.h"
+#include "tests/support/plain_form.h"
 
-#include <memory>
 #include <stdexcept>
-
-namespace {
-
-// A main window with nothing in it.
-const TFormLayout PlainLayout {"PlainForm", "Errors", {100, 100, 240, 120}, {}};
-
-class TPlainForm : public TForm {
-public:
-    TPlainForm()
-    {
-        ReadLayout(PlainLayout, [] {});
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
