@@ -225,8 +225,8 @@ void Floor::MakeArea()
         = XCreateColormap(FDisplay, RootWindow(FDisplay, FScreen), FVisual->visual, AllocNone);
     attributes.border_pixel = 0;
     attributes.event_mask = ExposureMask;
-    FArea = MakeChild(FForm, BoundsOf(Unit1Layout, TComponentKind::OpenGLControl), FVisual->visual, FVisual->depth,
-        CWColormap | CWBorderPixel | CWEventMask, attributes);
+    FArea = MakeChild(FForm, BoundsOf(Unit1Layout, TComponentKind::OpenGLControl), FVisual->visual,
+        FVisual->depth, CWColormap | CWBorderPixel | CWEventMask, attributes);
     FContext = FGLX.CreateNewContext(FDisplay, FConfig, GLX_RGBA_TYPE, nullptr, True);
     XFree(FVisual);
     FVisual = nullptr;
@@ -240,8 +240,9 @@ void Floor::MakeButton()
     XSetWindowAttributes attributes {};
     attributes.background_pixel = 0xFFFF80;
     attributes.event_mask = ButtonPressMask | ButtonReleaseMask;
-    FButton = MakeChild(FForm, BoundsOf(Unit1Layout, TComponentKind::Button), DefaultVisual(FDisplay, FScreen),
-        DefaultDepth(FDisplay, FScreen), CWBackPixel | CWEventMask, attributes);
+    FButton
+        = MakeChild(FForm, BoundsOf(Unit1Layout, TComponentKind::Button), DefaultVisual(FDisplay, FScreen),
+            DefaultDepth(FDisplay, FScreen), CWBackPixel | CWEventMask, attributes);
 }
 
 void Floor::Run()

@@ -171,8 +171,8 @@ Floor::Floor()
         GetModuleHandleW(nullptr), nullptr);
     if (FForm == nullptr)
         Fail("cannot make the form's window");
-    FArea = MakeChild(
-        AreaClassName, BoundsOf(Unit1Layout, TComponentKind::OpenGLControl), WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    FArea = MakeChild(AreaClassName, BoundsOf(Unit1Layout, TComponentKind::OpenGLControl),
+        WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     MakeContext();
     FButton = MakeChild(ButtonClassName, BoundsOf(Unit1Layout, TComponentKind::Button), 0);
     ShowWindow(FForm, SW_SHOWNORMAL);

@@ -45,7 +45,8 @@ void LoadGLBinding()
 {
     MaskFloatingPointExceptions();
     GLFunctions loaded {};
-    Load(loaded, TGLLibrary::OpenGL, OpenGLLibraryName, std::string("Could not load OpenGL from ") + OpenGLLibraryName);
+    Load(loaded, TGLLibrary::OpenGL, OpenGLLibraryName,
+        std::string("Could not load OpenGL from ") + OpenGLLibraryName);
     Load(loaded, TGLLibrary::GLU, GLULibraryName, std::string("Could not load library: ") + GLULibraryName);
     GL = loaded;
 }

@@ -35,7 +35,8 @@ inline constexpr GLenum GL_QUADS = 0x0007;
 // expand. glViewport is the drawing area's alone, to give a new context the
 // viewport of the surface it is first bound to; the frame calls the rest.
 #define PYRAMID_GL_FUNCTIONS(X)                                                                              \
-    X(OpenGL, glClearColor, (GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha), (red, green, blue, alpha)) \
+    X(OpenGL, glClearColor, (GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha),                       \
+        (red, green, blue, alpha))                                                                           \
     X(OpenGL, glClear, (GLbitfield mask), (mask))                                                            \
     X(OpenGL, glEnable, (GLenum cap), (cap))                                                                 \
     X(OpenGL, glMatrixMode, (GLenum mode), (mode))                                                           \
@@ -55,7 +56,7 @@ enum class TGLLibrary { OpenGL, GLU };
 
 // A table of the functions, one pointer each.
 struct GLFunctions {
-#define PYRAMID_GL_SLOT(library, name, parameters, arguments) void(PYRAMID_GLAPI* name) parameters;
+#define PYRAMID_GL_SLOT(library, name, parameters, arguments) void(PYRAMID_GLAPI * name) parameters;
     PYRAMID_GL_FUNCTIONS(PYRAMID_GL_SLOT)
 #undef PYRAMID_GL_SLOT
 };

@@ -72,7 +72,7 @@ public:
     virtual ~Control() = default;
 };
 
-class Button : public Control {};
+class Button : public Control { };
 
 // A push button in parent at the layout's place, with its caption; clicked
 // is called on every press, by pointer or key: Space, Return and the
@@ -89,7 +89,8 @@ public:
     // where the system has one, and the pixel format the system offers for
     // requested, put in offered. Returns the step that failed, or nothing.
     virtual std::optional<TContextFailure> ChoosePixelFormat(
-        const TPixelFormat& requested, TPixelFormat& offered) = 0;
+        const TPixelFormat& requested, TPixelFormat& offered)
+        = 0;
     // The last steps, once a format has been offered: gives it to the area's
     // window and creates the context, not current. Returns the step that
     // failed, or nothing.

@@ -32,7 +32,7 @@ protected:
         Native::Window& parent, const TComponentLayout& layout)
         = 0;
     // The control has just been made.
-    virtual void HandleCreated() {}
+    virtual void HandleCreated() { }
 
     Native::Control* NativeHandle() const { return FHandle.get(); }
 

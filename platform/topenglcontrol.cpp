@@ -64,7 +64,8 @@ void TOpenGLControl::HandleCreated()
     if (!failed)
         failed = area.CreateContext();
     if (failed)
-        throw EAdvisedError(ContextFailureText(failed->Step), ContextFailureAdvice(failed->Step), failed->Reason);
+        throw EAdvisedError(
+            ContextFailureText(failed->Step), ContextFailureAdvice(failed->Step), failed->Reason);
     FHasContext = true;
 }
 

@@ -151,7 +151,8 @@ void NoTimersAvailable()
         Check::RequireEqual(application.Run(), 0, "exit status");
 
         Check::RequireEqual(TestPlatform::Dialogs().size(), std::size_t {1}, "dialogs shown");
-        Check::RequireEqual(TestPlatform::Dialogs()[0].Text, std::string("No timers available"), "the dialog");
+        Check::RequireEqual(
+            TestPlatform::Dialogs()[0].Text, std::string("No timers available"), "the dialog");
         Check::RequireEqual(
             TestPlatform::Dialogs()[0].Details, "the system's reason\n\n" + Choice, "the dialog's details");
         Check::Require(Form1->Timer1->Enabled() && !Form1->Timer1->Running(),
@@ -213,7 +214,8 @@ void ErrorDialog()
 
         Check::RequireEqual(application.Run(), row.status, "exit status");
         Check::RequireEqual(TestPlatform::Dialogs().size(), std::size_t {1}, "dialogs shown");
-        Check::RequireEqual(TestPlatform::Dialogs()[0].Text, std::string("The frame could not be drawn"), "the dialog");
+        Check::RequireEqual(
+            TestPlatform::Dialogs()[0].Text, std::string("The frame could not be drawn"), "the dialog");
         Check::Require(TestPlatform::Dialogs()[0].Owner == form->Handle(), "the dialog is not over the form");
         Check::RequireEqual(otherFailures, 4, "errors while the dialog was open");
         Check::RequireEqual(TestPlatform::MostDialogsOpen(), 1, "dialogs open at once");
@@ -310,9 +312,10 @@ void StartUp()
     };
     Check::RequireEqual(TestPlatform::Log(), expected, "what the window system was asked");
     // The viewport first, then two whole frames: 5.15 degrees turned.
-    Check::RequireEqual(RecordingGL::Calls().front(), RecordingGL::Call("glViewport", 0, 0, 558, 466),
-        "the first call");
-    Check::RequireEqual(Count(RecordingGL::Calls(), RecordingGL::Call("glEnd")), std::size_t {10}, "faces drawn");
+    Check::RequireEqual(
+        RecordingGL::Calls().front(), RecordingGL::Call("glViewport", 0, 0, 558, 466), "the first call");
+    Check::RequireEqual(
+        Count(RecordingGL::Calls(), RecordingGL::Call("glEnd")), std::size_t {10}, "faces drawn");
     Check::RequireEqual(Form1->Angle, 10.3f, "Angle");
     Form1 = nullptr;
 }
@@ -328,8 +331,8 @@ struct CreationRow {
 const CreationRow Refusals[] = {
     {"the form's window", &TestPlatform::TScript::RefuseWindow, "Could not create the window Form1", false,
         false},
-    {"the drawing area", &TestPlatform::TScript::RefuseArea, "Could not create the drawing area OpenGLControl1",
-        false, true},
+    {"the drawing area", &TestPlatform::TScript::RefuseArea,
+        "Could not create the drawing area OpenGLControl1", false, true},
     {"the button", &TestPlatform::TScript::RefuseButton, "Could not create the button Button1", true, false},
 };
 
@@ -351,7 +354,8 @@ void CreationRefused()
         if (Form1->Handle() == nullptr) {
             Check::RequireEqual(application.Run(), 1, "exit status");
         } else {
-            Check::RequireEqual(Form1->OpenGLControl1->Handle() != nullptr, row.areaMade, "the drawing area made");
+            Check::RequireEqual(
+                Form1->OpenGLControl1->Handle() != nullptr, row.areaMade, "the drawing area made");
             Check::RequireEqual(Form1->Button1->Handle() != nullptr, row.buttonMade, "the button made");
         }
         Form1 = nullptr;
@@ -371,7 +375,8 @@ void ConstructionFails()
     application.CreateForm(form);
     Check::Require(form == nullptr, "a form was kept");
     Check::RequireEqual(TestPlatform::Dialogs().size(), std::size_t {1}, "dialogs shown");
-    Check::RequireEqual(TestPlatform::Dialogs()[0].Text, std::string("The form could not be built"), "the dialog");
+    Check::RequireEqual(
+        TestPlatform::Dialogs()[0].Text, std::string("The form could not be built"), "the dialog");
     Check::RequireEqual(application.Run(), 1, "exit status");
 }
 
@@ -404,10 +409,11 @@ std::vector<ContextRow> ContextRows()
     const auto offering = [&](const char* name, auto change, bool goodEnough) {
         TPixelFormat format = asked;
         change(format);
-        rows.push_back(
-            {name, std::nullopt, format, goodEnough ? nullptr : "LOpenGLCreateContext ChoosePixelFormat failed"});
+        rows.push_back({name, std::nullopt, format,
+            goodEnough ? nullptr : "LOpenGLCreateContext ChoosePixelFormat failed"});
     };
-    offering("offered what it asks for", [](TPixelFormat&) {}, true);
+    offering(
+        "offered what it asks for", [](TPixelFormat&) {}, true);
     offering(
         "16-bit colour, deeper depth buffer",
         [](TPixelFormat& f) {
@@ -433,15 +439,24 @@ std::vector<ContextRow> ContextRows()
             f.AlphaBits = f.DepthBits = f.StencilBits = f.AccumBits = -1;
         },
         true);
-    offering("no depth buffer", [](TPixelFormat& f) { f.DepthBits = 0; }, false);
-    offering("no colour bits", [](TPixelFormat& f) { f.ColourBits = 0; }, false);
-    offering("no red bits", [](TPixelFormat& f) { f.RedBits = 0; }, false);
-    offering("no green bits", [](TPixelFormat& f) { f.GreenBits = 0; }, false);
-    offering("no blue bits", [](TPixelFormat& f) { f.BlueBits = 0; }, false);
-    offering("not for a window", [](TPixelFormat& f) { f.DrawToWindow = false; }, false);
-    offering("no OpenGL", [](TPixelFormat& f) { f.OpenGL = false; }, false);
-    offering("single-buffered", [](TPixelFormat& f) { f.DoubleBuffer = false; }, false);
-    offering("colour-indexed", [](TPixelFormat& f) { f.RGBA = false; }, false);
+    offering(
+        "no depth buffer", [](TPixelFormat& f) { f.DepthBits = 0; }, false);
+    offering(
+        "no colour bits", [](TPixelFormat& f) { f.ColourBits = 0; }, false);
+    offering(
+        "no red bits", [](TPixelFormat& f) { f.RedBits = 0; }, false);
+    offering(
+        "no green bits", [](TPixelFormat& f) { f.GreenBits = 0; }, false);
+    offering(
+        "no blue bits", [](TPixelFormat& f) { f.BlueBits = 0; }, false);
+    offering(
+        "not for a window", [](TPixelFormat& f) { f.DrawToWindow = false; }, false);
+    offering(
+        "no OpenGL", [](TPixelFormat& f) { f.OpenGL = false; }, false);
+    offering(
+        "single-buffered", [](TPixelFormat& f) { f.DoubleBuffer = false; }, false);
+    offering(
+        "colour-indexed", [](TPixelFormat& f) { f.RGBA = false; }, false);
     return rows;
 }
 
@@ -519,7 +534,8 @@ void PresentOnlyWhileVisible()
         Form1->Timer1Timer(Form1->Timer1);
         Check::RequireEqual(Count(TestPlatform::Log(), "drawing area: presented"),
             std::size_t {row.presents ? 1u : 0u}, "frames presented");
-        Check::RequireEqual(Count(RecordingGL::Calls(), RecordingGL::Call("glEnd")), std::size_t {5}, "faces drawn");
+        Check::RequireEqual(
+            Count(RecordingGL::Calls(), RecordingGL::Call("glEnd")), std::size_t {5}, "faces drawn");
         Form1 = nullptr;
     });
 }
@@ -548,7 +564,8 @@ void Viewport()
     area.Paint();
     Form1->Timer1Timer(Form1->Timer1);
     const std::string designed = RecordingGL::Call("glViewport", 0, 0, 558, 466);
-    Check::RequireEqual(viewports(), std::vector<std::string> {designed}, "viewports after paints and a tick");
+    Check::RequireEqual(
+        viewports(), std::vector<std::string> {designed}, "viewports after paints and a tick");
 
     area.SetDeviceSize({837, 699});
     area.Paint();

@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 class ContextFailureTest : public QObject {
     Q_OBJECT
 

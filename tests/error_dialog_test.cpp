@@ -18,7 +18,8 @@
 namespace {
 
 const QString Failure = QStringLiteral("The frame could not be drawn");
-const QString Choice = QStringLiteral("Press OK to ignore the error and go on, or Cancel to end the program.");
+const QString Choice
+    = QStringLiteral("Press OK to ignore the error and go on, or Cancel to end the program.");
 
 } // namespace
 

@@ -131,7 +131,8 @@ std::string Native::ContextFailureRemedy(TContextStep step)
         return "Install an OpenGL driver (Mesa's libglx-mesa0 and libgl1-mesa-dri, or your graphics card's); "
                "\"glxinfo\" (package mesa-utils) lists what the display offers.";
     case TContextStep::CreateContext:
-        return "The display may offer no OpenGL (no GLX on the X server and no EGL), LIBGL_ALWAYS_INDIRECT may "
+        return "The display may offer no OpenGL (no GLX on the X server and no EGL), LIBGL_ALWAYS_INDIRECT "
+               "may "
                "be set for a server that refuses indirect rendering, or the driver is broken. \"glxinfo -B\" "
                "(package mesa-utils) shows what the display offers.";
     case TContextStep::GetDC:

@@ -169,7 +169,8 @@ QWindow* QtGLArea::Surface() const
 }
 
 // Qt gives no reason of its own for either failure.
-std::optional<TContextFailure> QtGLArea::ChoosePixelFormat(const TPixelFormat& requested, TPixelFormat& offered)
+std::optional<TContextFailure> QtGLArea::ChoosePixelFormat(
+    const TPixelFormat& requested, TPixelFormat& offered)
 {
     // The window system picks the pixel format of the area's window while it
     // creates the window; there is no separate step for getting a device

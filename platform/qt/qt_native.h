@@ -56,7 +56,8 @@ public:
     QtGLArea(QtFormWindow& parent, const TBounds& bounds, std::function<void()> paint);
     ~QtGLArea() override;
 
-    std::optional<TContextFailure> ChoosePixelFormat(const TPixelFormat& requested, TPixelFormat& offered) override;
+    std::optional<TContextFailure> ChoosePixelFormat(
+        const TPixelFormat& requested, TPixelFormat& offered) override;
     std::optional<TContextFailure> CreateContext() override;
     bool MakeCurrent() override;
     TSize DeviceSize() const override;

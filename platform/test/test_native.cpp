@@ -47,8 +47,8 @@ namespace {
 
     std::string Place(const TBounds& bounds)
     {
-        return std::to_string(bounds.Left) + "," + std::to_string(bounds.Top) + " " + std::to_string(bounds.Width)
-            + "x" + std::to_string(bounds.Height);
+        return std::to_string(bounds.Left) + "," + std::to_string(bounds.Top) + " "
+            + std::to_string(bounds.Width) + "x" + std::to_string(bounds.Height);
     }
 
     void Schedule(const void* owner, double delay, std::function<void()> action)
@@ -153,8 +153,9 @@ namespace {
     bool RunNext(double limit)
     {
         TSystem& system = System();
-        const auto earlier
-            = [](const TEvent& one, const TEvent& other) { return std::tie(one.Due, one.Order) < std::tie(other.Due, other.Order); };
+        const auto earlier = [](const TEvent& one, const TEvent& other) {
+            return std::tie(one.Due, one.Order) < std::tie(other.Due, other.Order);
+        };
         const auto event = std::min_element(system.Events.begin(), system.Events.end(), earlier);
         TestSystemTimer* timer = nullptr;
         std::optional<TEvent> next;
@@ -248,8 +249,7 @@ double Now()
 void RunFor(double milliseconds)
 {
     const double end = Now() + milliseconds;
-    while (!System().Quit && RunNext(end)) {
-    }
+    while (!System().Quit && RunNext(end)) { }
     System().Clock = std::max(System().Clock, end);
 }
 
@@ -303,7 +303,8 @@ void TestWindow::Show()
 {
     FShown = true;
     Say("window " + FCaption + " shown");
-    const bool framing = FMargins.Left != 0 || FMargins.Top != 0 || FMargins.Right != 0 || FMargins.Bottom != 0;
+    const bool framing
+        = FMargins.Left != 0 || FMargins.Top != 0 || FMargins.Right != 0 || FMargins.Bottom != 0;
     if (framing && !FFramedYet)
         Schedule(this, 0, [this] { Reframe(FMargins); });
     Expose();
@@ -444,7 +445,8 @@ std::unique_ptr<Native::Button> Native::CreatePushButton(
 std::unique_ptr<Native::GLArea> Native::CreateGLArea(
     Window& parent, const TBounds& bounds, std::function<void()> paint)
 {
-    return std::make_unique<TestPlatform::TestGLArea>(TestPlatform::TestHandle(&parent), bounds, std::move(paint));
+    return std::make_unique<TestPlatform::TestGLArea>(
+        TestPlatform::TestHandle(&parent), bounds, std::move(paint));
 }
 
 std::unique_ptr<Native::SystemTimer> Native::CreateSystemTimer(

@@ -155,7 +155,8 @@ public:
     TestGLArea(const TestGLArea&) = delete;
     TestGLArea& operator=(const TestGLArea&) = delete;
 
-    std::optional<TContextFailure> ChoosePixelFormat(const TPixelFormat& requested, TPixelFormat& offered) override;
+    std::optional<TContextFailure> ChoosePixelFormat(
+        const TPixelFormat& requested, TPixelFormat& offered) override;
     std::optional<TContextFailure> CreateContext() override;
     bool MakeCurrent() override;
     TSize DeviceSize() const override { return FDeviceSize; }

@@ -114,9 +114,9 @@ const Entry Gathered[] = {
 // is a current context.
 #define PYRAMID_WHEN_CURRENT(library, name, parameters, arguments)                                           \
     {#name, Address(+[] parameters {                                                                         \
-        if (HasContext())                                                                                    \
-            name arguments;                                                                                  \
-    })},
+         if (HasContext())                                                                                   \
+             name arguments;                                                                                 \
+     })},
 const Entry WhenCurrent[] = {PYRAMID_GL_FUNCTIONS(PYRAMID_WHEN_CURRENT)};
 #undef PYRAMID_WHEN_CURRENT
 

@@ -70,7 +70,8 @@ WebGLArea::~WebGLArea()
 //
 // Of the steps, only the browser's WebGL context can be refused for a reason
 // the browser gives; the others are Emscripten's EGL's, which give none.
-std::optional<TContextFailure> WebGLArea::ChoosePixelFormat(const TPixelFormat& requested, TPixelFormat& offered)
+std::optional<TContextFailure> WebGLArea::ChoosePixelFormat(
+    const TPixelFormat& requested, TPixelFormat& offered)
 {
     pyramid_canvas_take_egl(FCanvas);
     FDisplay = eglGetDisplay(EGL_DEFAULT_DISPLAY);

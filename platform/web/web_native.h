@@ -105,7 +105,8 @@ public:
     WebGLArea(const WebGLArea&) = delete;
     WebGLArea& operator=(const WebGLArea&) = delete;
 
-    std::optional<TContextFailure> ChoosePixelFormat(const TPixelFormat& requested, TPixelFormat& offered) override;
+    std::optional<TContextFailure> ChoosePixelFormat(
+        const TPixelFormat& requested, TPixelFormat& offered) override;
     std::optional<TContextFailure> CreateContext() override;
     bool MakeCurrent() override;
     TSize DeviceSize() const override;

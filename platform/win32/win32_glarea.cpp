@@ -118,7 +118,8 @@ public:
         Win32::DestroyOwnedWindow(FHandle);
     }
 
-    std::optional<TContextFailure> ChoosePixelFormat(const TPixelFormat& requested, TPixelFormat& offered) override
+    std::optional<TContextFailure> ChoosePixelFormat(
+        const TPixelFormat& requested, TPixelFormat& offered) override
     {
         // The window's own DC: it stays valid for the window's life.
         SetLastError(ERROR_SUCCESS);
@@ -197,10 +198,7 @@ public:
 
 private:
     // A step that Windows refused, with its reason.
-    static TContextFailure Refused(TContextStep step)
-    {
-        return {step, Win32::SystemReason(GetLastError())};
-    }
+    static TContextFailure Refused(TContextStep step) { return {step, Win32::SystemReason(GetLastError())}; }
 
     Win32FormWindow& FParent;
     TBounds FBounds; // in logical units

@@ -76,8 +76,8 @@ void LateTicksAreNotMadeUp()
     Check::Require(
         Win32Events::ProcessUntil([&] { return timed.ticks.size() >= 3; }, 3000), "ticks are missing");
     if (timed.ticks[0] >= 200.0)
-        Check::Skip("the machine is too busy to time this: the first tick came at " + Check::Text(timed.ticks[0])
-            + " ms");
+        Check::Skip("the machine is too busy to time this: the first tick came at "
+            + Check::Text(timed.ticks[0]) + " ms");
     const double handled = timed.ticks[0] + 250.0;
     const double nextSlot = std::ceil(handled / 100.0) * 100.0;
     Check::Require(timed.ticks[1] >= nextSlot - 1.0,
