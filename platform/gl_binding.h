@@ -54,8 +54,10 @@ inline constexpr GLenum GL_QUADS = 0x0007;
 // The library a function comes from.
 enum class TGLLibrary { OpenGL, GLU };
 
-// A table of the functions, one pointer each.
+// A table of the functions, one pointer each. (The list's entries are a name
+// and parenthesised lists, spliced in whole: they take no parentheses.)
 struct GLFunctions {
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define PYRAMID_GL_SLOT(library, name, parameters, arguments) void(PYRAMID_GLAPI * name) parameters;
     PYRAMID_GL_FUNCTIONS(PYRAMID_GL_SLOT)
 #undef PYRAMID_GL_SLOT

@@ -112,6 +112,8 @@ const Entry Gathered[] = {
 
 // Every function the program calls, handed on to the emulation's when there
 // is a current context.
+// The list's entries are spliced in whole: they take no parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define PYRAMID_WHEN_CURRENT(library, name, parameters, arguments)                                           \
     {#name, Address(+[] parameters {                                                                         \
          if (HasContext())                                                                                   \
@@ -119,6 +121,7 @@ const Entry Gathered[] = {
      })},
 const Entry WhenCurrent[] = {PYRAMID_GL_FUNCTIONS(PYRAMID_WHEN_CURRENT)};
 #undef PYRAMID_WHEN_CURRENT
+// NOLINTEND(bugprone-macro-parentheses)
 
 void* Find(const Entry* begin, const Entry* end, const char* name)
 {

@@ -80,10 +80,13 @@ std::string FirstDifference(const std::vector<std::string>& actual, const std::v
 GLFunctions Table()
 {
     GLFunctions gl {};
+// The list's entries are spliced in whole: they take no parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define PYRAMID_RECORD(library, name, parameters, arguments)                                                 \
     gl.name = [] parameters { Calls().push_back(Call(#name PYRAMID_AFTER_NAME arguments)); };
     PYRAMID_GL_FUNCTIONS(PYRAMID_RECORD)
 #undef PYRAMID_RECORD
+    // NOLINTEND(bugprone-macro-parentheses)
     return gl;
 }
 
