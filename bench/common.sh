@@ -5,7 +5,7 @@
 # server of its own (pyramid_xvfb).
 bench/setup.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYRAMID_BENCH=ON >/dev/null
-cmake --build build-bench --parallel "$(nproc)" --target pyramid pyramid_probe pyramid_floor >/dev/null
+cmake --build build-bench --parallel "$(nproc)" --target pyramid pyramid_probe pyramid_floor pyramid_minimal_qt >/dev/null
 # shellcheck disable=SC2034 # used by the scripts that source this
 probe=build-bench/pyramid_probe
 # shellcheck disable=SC2034
@@ -13,6 +13,9 @@ program=build-bench/pyramid
 # The floor the program is measured against (floor.cpp).
 # shellcheck disable=SC2034
 floor=build-bench/pyramid_floor
+# The same with Qt and nothing else (minimal_qt.cpp).
+# shellcheck disable=SC2034
+minimal_qt=build-bench/pyramid_minimal_qt
 
 # Succeeds when the program's log (the first argument) is empty; otherwise
 # shows it, after the second argument as a prefix if one is given.

@@ -40,6 +40,8 @@
 #include <ctime>
 #include <string>
 
+const char* const FloorName = "pyramid_floor";
+
 namespace {
 
 // The GLX functions the floor calls itself.

@@ -5,7 +5,7 @@
 
 void Fail(const std::string& message)
 {
-    std::fprintf(stderr, "pyramid_floor: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", FloorName, message.c_str());
     std::fflush(stderr);
     std::exit(2);
 }

@@ -1,17 +1,20 @@
 #pragma once
 
-// What the two bare floors (floor.cpp on X11, floor_win32.cpp on Windows)
-// share: how they fail and how they load the frame's GL table. What else they
-// share with the program they take from it: the places of their windows from
-// its layout (Unit1Layout), the floating-point environment from
-// platform/floating_point.h.
+// What the bare floors (floor.cpp on X11, floor_win32.cpp on Windows) and
+// the minimal Qt program (minimal_qt.cpp) share: how they fail and how they
+// load the frame's GL table. What else they share with the program they take
+// from it: the places of their windows from its layout (Unit1Layout), the
+// floating-point environment from platform/floating_point.h.
 
 #include "platform/gl_binding.h"
 
 #include <functional>
 #include <string>
 
-// Prints "pyramid_floor: message" and exits with status 2.
+// The program's name, which its messages start with; each program defines it.
+extern const char* const FloorName;
+
+// Prints "FloorName: message" and exits with status 2.
 [[noreturn]] void Fail(const std::string& message);
 
 // A function of a loaded library by name, or null.

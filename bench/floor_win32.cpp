@@ -39,6 +39,8 @@
 #include <string>
 #include <string_view>
 
+const char* const FloorName = "pyramid_floor";
+
 namespace {
 
 constexpr const wchar_t* FormClassName = L"PyramidFloorForm";
