@@ -1,10 +1,12 @@
 #!/bin/sh
-# Measures pyramid against a floor: pyramid_floor, a bare Xlib + GLX program
-# with the same windows, context and frame and no toolkit. Launches the two
-# in turn, each on a private virtual X server (the order swapped every run),
-# and prints for each measure the program's median, the floor's median and
-# their ratio: once with no session bus, once under dbus-run-session, as on a
-# desktop. See bench/README.md.
+# Measures pyramid against a floor, pyramid_floor (a bare Xlib + GLX program
+# with the same windows, context and frame and no toolkit), and against
+# pyramid_minimal_qt (the same with Qt and nothing else). Launches the three
+# in turn, each on a private virtual X server (the order turned every run),
+# and prints for each measure the three medians, what the program costs
+# above the minimal Qt program (its own), what that costs above the floor
+# (Qt's), and the program's ratio to the floor: once with no session bus,
+# once under dbus-run-session, as on a desktop. See bench/README.md.
 #
 #   bench/compare.sh [--runs N] [--ticks N]
 set -eu
@@ -16,10 +18,11 @@ pyramid_options "bench/compare.sh [--runs N] [--ticks N]" runs ticks -- "$@"
 . bench/common.sh
 
 out=$(mktemp -d)
-# measure BUS WHO I: one run of the probe on WHO (program or floor), with a
-# session bus of its own when BUS is "session"; its figures to $out.
+# measure BUS WHO I: one run of the probe on WHO (program, minimal_qt or
+# floor), with a session bus of its own when BUS is "session"; its figures to
+# $out.
 measure() {
-    case "$2" in program) command=$program ;; *) command=$floor ;; esac
+    case "$2" in program) command=$program ;; minimal_qt) command=$minimal_qt ;; *) command=$floor ;; esac
     set -- "$1" "$2" "$3" "$out/$1.$2.$3"
     # The figures go to $4.txt, the program's output to $4.log.
     wrapper=""
@@ -41,33 +44,45 @@ median() {
         END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 # figure VALUE UNIT: milliseconds to two places (three below 10 ms),
-# anything else whole.
+# anything else whole (rounded to the nearest).
 figure() {
     awk -v v="$1" -v unit="$2" 'BEGIN {
-        if (unit != "ms") printf "%d %s", v + 0.5, unit; else if (v < 10) printf "%.3f ms", v; else printf "%.2f ms", v }'
+        if (unit != "ms") printf "%.0f %s", v, unit; else if (v < 10) printf "%.3f ms", v; else printf "%.2f ms", v }'
+}
+# difference A B UNIT: A - B, as a figure.
+difference() {
+    figure "$(awk -v a="$1" -v b="$2" 'BEGIN { print a - b }')" "$3"
+}
+line() {
+    printf "| %-34s | %12s | %12s | %12s | %12s | %12s | %5s | %-7s |\n" "$@"
 }
 row() { # bus label key unit target
     p=$(median "$1" program "$3")
+    q=$(median "$1" minimal_qt "$3")
     f=$(median "$1" floor "$3")
-    printf "| %-34s | %12s | %12s | %5s | %-7s |\n" "$2" "$(figure "$p" "$4")" "$(figure "$f" "$4")" \
+    line "$2" "$(figure "$p" "$4")" "$(figure "$q" "$4")" "$(figure "$f" "$4")" \
+        "$(difference "$p" "$q" "$4")" "$(difference "$q" "$f" "$4")" \
         "$(awk -v p="$p" -v f="$f" 'BEGIN { printf "%.2f", p / f }')" "$5"
 }
 
 for bus in none session; do
     i=1
     while [ "$i" -le "$runs" ]; do
-        if [ $((i % 2)) -eq 1 ]; then
-            measure "$bus" program "$i"
-            measure "$bus" floor "$i"
-        else
-            measure "$bus" floor "$i"
-            measure "$bus" program "$i"
-        fi
+        # Each goes first, second and third in turn, so that a change in
+        # the machine's load falls on all three.
+        case $((i % 3)) in
+            1) order="program minimal_qt floor" ;;
+            2) order="minimal_qt floor program" ;;
+            *) order="floor program minimal_qt" ;;
+        esac
+        for who in $order; do
+            measure "$bus" "$who" "$i"
+        done
         i=$((i + 1))
     done
 done
 
-echo "pyramid against the floor: medians of $runs runs each, launched in turn, $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "pyramid against minimal Qt and the floor: medians of $runs runs each, launched in turn, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1)," \
     "load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
 for bus in none session; do
@@ -78,8 +93,8 @@ for bus in none session; do
         echo "under dbus-run-session"
     fi
     echo
-    printf "| %-34s | %12s | %12s | %5s | %-7s |\n" measure pyramid floor ratio target
-    echo "|------------------------------------|--------------|--------------|-------|---------|"
+    line measure pyramid "minimal Qt" floor "pyramid - Qt" "Qt - floor" ratio target
+    echo "|------------------------------------|--------------|--------------|--------------|--------------|--------------|-------|---------|"
     # The targets hold under a session bus, as on a desktop.
     t() { if [ "$bus" = session ]; then echo "$1"; fi; }
     row "$bus" "launch to window mapped" launch_to_mapped_ms ms "$(t '<= 1.45')"
