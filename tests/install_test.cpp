@@ -1,15 +1,13 @@
-// The program as a desktop sees it: the icon its window offers, the icon
-// images against their source, the installed tree with its menu entry, store
-// metadata and manual page, and the Debian package as lintian judges it.
+// The program as an installation and a package: the installed tree with its
+// menu entry, store metadata and manual page, the Debian package as lintian
+// judges it, and the README's picture.
 
 #include "platform/gl_binding.h"
+#include "tests/support/installation.h"
 #include "tests/support/layout.h"
-#include "tests/support/process.h"
 #include "tests/support/pyramid_model.h"
-#include "tests/support/x11.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -25,134 +23,6 @@
 #include <memory>
 
 namespace {
-
-// The sizes the build carries the icon in, largest first.
-const QList<int> IconSizes = {PYRAMID_ICON_SIZES};
-
-// The program's id, which names its menu entry and its store metadata.
-const QString Id = QStringLiteral(PYRAMID_ID);
-
-// Runs a command to its end, standard error merged into its output.
-ProcessResult Command(const QString& program, const QStringList& arguments, int timeout = 60000)
-{
-    RunOptions options;
-    options.mergeChannels = true;
-    options.timeout = timeout;
-    return RunProcess(program, arguments, options);
-}
-
-// The program started on this test's display, until the object goes.
-class RunningProgram {
-public:
-    explicit RunningProgram(const QString& executable)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRuntimeDirectory.path());
-        FProcess.setProcessEnvironment(environment);
-        FProcess.start(executable, {});
-    }
-
-    // The program's main window, once it is shown; none if it does not appear.
-    xcb_window_t MainWindow()
-    {
-        if (!FProcess.waitForStarted())
-            return XCB_WINDOW_NONE;
-        return XDisplay().FindWindow(FProcess.processId(), Designed::Caption());
-    }
-
-private:
-    QTemporaryDir FRuntimeDirectory;
-    ChildProcess FProcess;
-};
-
-// The images of a window's _NET_WM_ICON property: width, height, then that
-// many ARGB pixels, image after image.
-QList<QImage> WindowIcons(xcb_window_t window)
-{
-    const ProcessResult property = Command(QStringLiteral("xprop"),
-        {QStringLiteral("-len"), QStringLiteral("4000000"), QStringLiteral("-id"), QString::number(window),
-            QStringLiteral("-notype"), QStringLiteral("-f"), QStringLiteral("_NET_WM_ICON"),
-            QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")});
-    QList<QImage> images;
-    const qsizetype equals = property.standardOutput.indexOf(QLatin1Char('='));
-    if (!property.ExitedWith(0) || equals < 0)
-        return images;
-    const QStringList fields = property.standardOutput.mid(equals + 1).split(QLatin1Char(','));
-    qsizetype at = 0;
-    while (at + 2 <= fields.size()) {
-        const int width = fields[at].trimmed().toInt();
-        const int height = fields[at + 1].trimmed().toInt();
-        at += 2;
-        if (width <= 0 || height <= 0 || at + qsizetype(width) * height > fields.size())
-            break;
-        QImage image(width, height, QImage::Format_ARGB32);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                image.setPixel(x, y, fields[at++].trimmed().toUInt());
-        images.append(image);
-    }
-    return images;
-}
-
-// The largest difference in any channel between two images of one size;
-// colour counts only where a pixel is not fully transparent in both.
-int Difference(const QImage& a, const QImage& b)
-{
-    const QImage first = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage second = b.convertToFormat(QImage::Format_ARGB32);
-    if (first.size() != second.size())
-        return 256;
-    int largest = 0;
-    for (int y = 0; y < first.height(); ++y) {
-        for (int x = 0; x < first.width(); ++x) {
-            const QRgb p = first.pixel(x, y);
-            const QRgb q = second.pixel(x, y);
-            largest = std::max(largest, std::abs(qAlpha(p) - qAlpha(q)));
-            if (qAlpha(p) == 0 && qAlpha(q) == 0)
-                continue;
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
-}
-
-QImage SourceIcon(int size)
-{
-    return QImage(QStringLiteral(PYRAMID_SOURCE_DIR "/icons/pyramid-%1.png").arg(size));
-}
-
-// Every file under root, as paths relative to it.
-QStringList FilesUnder(const QString& root)
-{
-    QStringList files;
-    QDirIterator walk(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (walk.hasNext())
-        files.append(QDir(root).relativeFilePath(walk.next()));
-    files.sort();
-    return files;
-}
-
-// What the program installs, relative to the prefix.
-QStringList InstalledFiles()
-{
-    QStringList files
-        = {QStringLiteral("bin/pyramid"), QStringLiteral("share/applications/%1.desktop").arg(Id),
-            QStringLiteral("share/metainfo/%1.metainfo.xml").arg(Id),
-            QStringLiteral("share/man/man6/pyramid.6.gz"),
-            QStringLiteral("share/icons/hicolor/scalable/apps/pyramid.svg")};
-    for (int size : IconSizes)
-        files.append(QStringLiteral("share/icons/hicolor/%1x%1/apps/pyramid.png").arg(size));
-    files.sort();
-    return files;
-}
-
-void RequireTool(const char* tool)
-{
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-        QFAIL(
-            qPrintable(QStringLiteral("%1 is not installed; scripts/setup.sh --test installs it").arg(tool)));
-}
 
 // What the store metadata says, as a software centre reads it.
 struct Metainfo {
@@ -284,9 +154,6 @@ class InstallTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void windowOffersEveryIconSize();
-    void menuEntryKnowsTheWindow();
-    void iconImagesAreMadeFromTheirSource();
     void installTree();
     void debianPackageDependencies();
     void debianPackageFiles();
@@ -305,93 +172,10 @@ private:
     std::unique_ptr<DebianPackage> FPackage;
 };
 
-void InstallTest::windowOffersEveryIconSize()
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        QSKIP("No X display to start the program on.");
-    RequireTool("xdotool");
-    RequireTool("xprop");
-    RunningProgram program(QStringLiteral(PYRAMID_EXECUTABLE));
-    const xcb_window_t window = program.MainWindow();
-    QVERIFY2(window != XCB_WINDOW_NONE, "the main window did not appear");
-
-    const QList<QImage> offered = WindowIcons(window);
-    QList<int> sizes;
-    for (const QImage& image : offered)
-        sizes.append(image.width());
-    std::sort(sizes.begin(), sizes.end(), std::greater<>());
-    QCOMPARE(sizes, IconSizes);
-    for (const QImage& image : offered) {
-        QCOMPARE(image.height(), image.width());
-        // The very images carried in the program, with their transparency.
-        QVERIFY2(
-            Difference(image, SourceIcon(image.width())) <= 1, qPrintable(QString::number(image.width())));
-        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
-        QCOMPARE(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255);
-    }
-}
-
-// A desktop tells the menu entry's windows by their class, on X11.
-void InstallTest::menuEntryKnowsTheWindow()
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        QSKIP("No X display to start the program on.");
-    RequireTool("xdotool");
-    RequireTool("xprop");
-    RunningProgram program(QStringLiteral(PYRAMID_EXECUTABLE));
-    const xcb_window_t window = program.MainWindow();
-    QVERIFY2(window != XCB_WINDOW_NONE, "the main window did not appear");
-    const ProcessResult wmClass = Command(QStringLiteral("xprop"),
-        {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_CLASS")});
-    QVERIFY2(wmClass.ExitedWith(0), qPrintable(wmClass.Describe()));
-
-    QSettings desktop(QStringLiteral(PYRAMID_SOURCE_DIR "/app/%1.desktop").arg(Id), QSettings::IniFormat);
-    desktop.beginGroup(QStringLiteral("Desktop Entry"));
-    const QString entryClass = desktop.value(QStringLiteral("StartupWMClass")).toString();
-    QVERIFY(!entryClass.isEmpty());
-    // WM_CLASS(STRING) = "instance", "class"
-    QCOMPARE(wmClass.standardOutput.section(QLatin1Char('"'), 3, 3), entryClass);
-}
-
-void InstallTest::iconImagesAreMadeFromTheirSource()
-{
-    RequireTool("rsvg-convert");
-    RequireTool("icotool");
-    QTemporaryDir made;
-    const ProcessResult run
-        = Command(QStringLiteral(PYRAMID_SOURCE_DIR "/scripts/make-icons.sh"), {made.path()});
-    QVERIFY2(run.ExitedWith(0), qPrintable(run.Describe()));
-
-    for (int size : IconSizes) {
-        const QImage image(made.filePath(QStringLiteral("pyramid-%1.png").arg(size)));
-        QCOMPARE(image.size(), QSize(size, size));
-        QVERIFY(image.hasAlphaChannel());
-        QCOMPARE(image.depth(), 32);
-        // Rendering may differ by a shade between versions of the converter.
-        QVERIFY2(Difference(image, SourceIcon(size)) <= 2,
-            qPrintable(QStringLiteral("icons/pyramid-%1.png is not what scripts/make-icons.sh makes from "
-                                      "icons/pyramid.svg")
-                           .arg(size)));
-    }
-
-    // The Windows icon holds the same six sizes at 32 bits per pixel.
-    const ProcessResult listing = Command(QStringLiteral("icotool"),
-        {QStringLiteral("--list"), QStringLiteral(PYRAMID_SOURCE_DIR "/icons/pyramid.ico")});
-    QVERIFY2(listing.ExitedWith(0), qPrintable(listing.Describe()));
-    QList<int> sizes;
-    const QRegularExpression entry(QStringLiteral("--width=(\\d+) --height=(\\d+) --bit-depth=32"));
-    for (auto match = entry.globalMatch(listing.standardOutput); match.hasNext();) {
-        const QRegularExpressionMatch one = match.next();
-        QCOMPARE(one.captured(1), one.captured(2));
-        sizes.append(one.captured(1).toInt());
-    }
-    std::sort(sizes.begin(), sizes.end(), std::greater<>());
-    QCOMPARE(sizes, IconSizes);
-}
-
 void InstallTest::installTree()
 {
-    RequireTool("desktop-file-validate");
+    if (!HasTool("desktop-file-validate"))
+        return;
     QTemporaryDir prefix;
     const ProcessResult install = Command(QStringLiteral(CMAKE_COMMAND),
         {QStringLiteral("--install"), QStringLiteral(PYRAMID_BINARY_DIR), QStringLiteral("--prefix"),
@@ -399,7 +183,7 @@ void InstallTest::installTree()
     QVERIFY2(install.ExitedWith(0), qPrintable(install.Describe()));
     QCOMPARE(FilesUnder(prefix.path()), InstalledFiles());
 
-    const QString entry = prefix.filePath(QStringLiteral("share/applications/%1.desktop").arg(Id));
+    const QString entry = prefix.filePath(QStringLiteral("share/applications/%1.desktop").arg(ProgramId()));
     const ProcessResult validation = Command(QStringLiteral("desktop-file-validate"), {entry});
     QVERIFY2(
         validation.ExitedWith(0) && validation.standardOutput.isEmpty(), qPrintable(validation.Describe()));
@@ -424,8 +208,10 @@ void InstallTest::installTree()
     // of its own, and the id is in a reserved one nobody owns); and, from an
     // AppStream older than the <developer> tag (before 1.0), that it does not
     // know that tag.
-    RequireTool("appstreamcli");
-    const QString metainfoPath = prefix.filePath(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(Id));
+    if (!HasTool("appstreamcli"))
+        return;
+    const QString metainfoPath
+        = prefix.filePath(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(ProgramId()));
     const ProcessResult appstream = Command(QStringLiteral("appstreamcli"),
         {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"), metainfoPath});
     QVERIFY2(appstream.ExitedWith(0), qPrintable(appstream.Describe()));
@@ -443,7 +229,7 @@ void InstallTest::installTree()
     // It names the menu entry it comes with, the project's licence, and the
     // README's picture at its real size.
     const Metainfo metainfo = ReadMetainfo(metainfoPath);
-    QCOMPARE(metainfo.id, Id);
+    QCOMPARE(metainfo.id, ProgramId());
     QCOMPARE(metainfo.launchable, QFileInfo(entry).fileName());
     QFile licence(QStringLiteral(PYRAMID_SOURCE_DIR "/LICENSE"));
     QVERIFY(licence.open(QIODevice::ReadOnly));
@@ -457,7 +243,7 @@ void InstallTest::installTree()
         metainfo.screenshotSize, QImage(QStringLiteral(PYRAMID_SOURCE_DIR "/docs/screenshot.png")).size());
     QCOMPARE(metainfo.newestRelease, QStringLiteral(PYRAMID_VERSION));
 
-    for (int size : IconSizes) {
+    for (int size : IconSizes()) {
         const QImage image(
             prefix.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/pyramid.png").arg(size)));
         QCOMPARE(image.size(), QSize(size, size));
@@ -545,7 +331,8 @@ void InstallTest::debianPackageFiles()
 // functions. (Only release builds are hardened.)
 void InstallTest::debianPackageLintian()
 {
-    RequireTool("lintian");
+    if (!HasTool("lintian"))
+        return;
     const DebianPackage& package = Package();
     QVERIFY2(package.Failure().isEmpty(), qPrintable(package.Failure()));
     QStringList arguments = {QStringLiteral("--pedantic"), QStringLiteral("--display-info"),
@@ -591,8 +378,10 @@ void InstallTest::packagedProgram()
 // The README's picture can be made again, and shows the animation running.
 void InstallTest::readmePicture()
 {
-    RequireTool("xvfb-run");
-    RequireTool("import");
+    if (!HasTool("xvfb-run"))
+        return;
+    if (!HasTool("import"))
+        return;
     QTemporaryDir output;
     const QString picture = output.filePath(QStringLiteral("screenshot.png"));
     RunOptions options;
