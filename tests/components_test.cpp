@@ -70,8 +70,8 @@ void ChangesRestartThePeriod()
         if (row.restartedPeriod == 0)
             expected = {300, 600, 900};
         else if (row.restartedPeriod > 0)
-            for (double tick = 150 + row.restartedPeriod; tick <= 1150; tick += row.restartedPeriod)
-                expected.push_back(tick);
+            for (int k = 1; 150 + k * row.restartedPeriod <= 1150; ++k)
+                expected.push_back(150 + k * row.restartedPeriod);
         Check::RequireEqual(timed.ticks, expected, "ticks");
         Check::RequireEqual(timed.timer.Running(), row.restartedPeriod >= 0, "a system timer running");
     });
