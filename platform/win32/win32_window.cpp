@@ -18,15 +18,22 @@ constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
 // clear of the dialog manager's IDOK and IDCANCEL.
 constexpr int FirstControlId = 100;
 
+// The forms' window class, registered with the first form. The message loop
+// asks for it on every message (IsFormWindow), so once registered it is kept
+// here.
 ATOM FormClass()
 {
+    static ATOM atom = 0;
+    if (atom != 0)
+        return atom;
     const Win32::TIcons& icons = Win32::ApplicationIcons();
     WNDCLASSEXW look {};
     look.hIcon = icons.Large;
     look.hIconSm = icons.Small;
     look.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     look.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    return Win32::RegisterWindowClass(FormClassName, Win32::OwnedWindowProcedure<Win32FormWindow>, look);
+    atom = Win32::RegisterWindowClass(FormClassName, Win32::OwnedWindowProcedure<Win32FormWindow>, look);
+    return atom;
 }
 
 } // namespace
