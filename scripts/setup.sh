@@ -3,10 +3,11 @@
 # skipping what is already there; with --test, also what its test suite
 # needs; with --windows or --web, only what cross-building the Windows
 # executable or building the web page needs; with --release, only what
-# testing on another Debian release needs; and any further packages named as
-# arguments. Uses sudo when not run as root.
+# testing on another Debian release needs; with --dist, what making the
+# release's files needs; and any further packages named as arguments. Uses
+# sudo when not run as root.
 #
-#   scripts/setup.sh [--test | --windows | --web | --release] [PACKAGE...]
+#   scripts/setup.sh [--test | --windows | --web | --release | --dist] [PACKAGE...]
 set -eu
 
 # The compiler and build tools, Qt's development files and its Wayland
@@ -32,6 +33,7 @@ test_packages="
   desktop-file-utils appstream dpkg-dev file binutils lintian
   binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64 wine
   emscripten chromium
+  wixl msitools osslsigncode zip openssl
 "
 
 # The Windows executable alone (scripts/build-windows.sh).
@@ -50,6 +52,15 @@ release_packages="
   debootstrap git
 "
 
+# The release's files (scripts/release.sh), beside what building the program,
+# the Windows executable and the web page needs: git, which takes the
+# committed tree, cpack's Debian tools, the Windows installer's maker, the
+# Authenticode signer and zip; the release tests read them with msitools and
+# openssl too.
+dist_packages="
+  git dpkg-dev file wixl osslsigncode zip
+"
+
 case "${1:-}" in
     --test)
         shift
@@ -66,6 +77,10 @@ case "${1:-}" in
     --release)
         shift
         packages=$release_packages
+        ;;
+    --dist)
+        shift
+        packages="$packages $windows_packages $web_packages $dist_packages"
         ;;
 esac
 

@@ -1,0 +1,99 @@
+#!/bin/sh
+# Makes the files of a release in DIST, from what has been built: the Debian
+# package of the Linux build LINUX (by cpack), the Windows installer and the
+# portable zip of the Windows executable EXE, the web page in the folder WEB
+# as a tarball, and SHA256SUMS of them. The version in their names is the
+# one the Linux program prints with --version. DIST must not exist yet, or
+# be empty. scripts/release.sh builds the three from the committed tree and
+# runs this; the release tests run it on the test build.
+#
+# With PYRAMID_SIGN_CERT and PYRAMID_SIGN_KEY (PEM files) set, the executable
+# (before it goes into the installer and the zip) and the installer are
+# Authenticode-signed with SHA-256; with PYRAMID_SIGN_TIMESTAMP (the address
+# of an RFC 3161 time-stamping service) too, the signatures are time-stamped.
+#
+#   packaging/make-release.sh DIST LINUX EXE WEB
+set -eu
+if [ "$#" -ne 4 ]; then
+    echo "usage: packaging/make-release.sh DIST LINUX EXE WEB" >&2
+    exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+linux=$2 exe=$3 web=$4
+if [ -n "$(ls -A "$1" 2>/dev/null)" ]; then
+    echo "packaging/make-release.sh: $1 is not empty" >&2
+    exit 2
+fi
+mkdir -p "$1"
+dist=$(cd "$1" && pwd)
+
+version=$("$linux/pyramid" --version | sed -n 's/^pyramid //p')
+if [ -z "$version" ]; then
+    echo "packaging/make-release.sh: $linux/pyramid --version names no version" >&2
+    exit 1
+fi
+
+signing=no
+if [ -n "${PYRAMID_SIGN_CERT:-}${PYRAMID_SIGN_KEY:-}" ]; then
+    if [ -z "${PYRAMID_SIGN_CERT:-}" ] || [ -z "${PYRAMID_SIGN_KEY:-}" ]; then
+        echo "packaging/make-release.sh: signing needs both PYRAMID_SIGN_CERT and PYRAMID_SIGN_KEY" >&2
+        exit 2
+    fi
+    signing=yes
+fi
+
+# sign FILE: signs FILE in place. Only the files' names go to the command
+# line; osslsigncode reads the key itself and says nothing of it.
+sign() {
+    # shellcheck disable=SC2086 # the timestamp option, when there is one, is two words
+    osslsigncode sign -certs "$PYRAMID_SIGN_CERT" -key "$PYRAMID_SIGN_KEY" -h sha256 \
+        -n pyramid ${PYRAMID_SIGN_TIMESTAMP:+-ts "$PYRAMID_SIGN_TIMESTAMP"} \
+        -in "$1" -out "$1.signed" >/dev/null
+    mv "$1.signed" "$1"
+    echo "Signed $(basename "$1")"
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Every file packed carries the same time, the commit's when release.sh
+# gives it, so that packing again gives the same archives.
+stamp=${SOURCE_DATE_EPOCH:-$(date +%s)}
+
+# The Debian package, named by the version alone.
+cpack --config "$linux/CPackConfig.cmake" -G DEB -B "$work/deb" >/dev/null
+deb=$(ls "$work"/deb/*.deb)
+architecture=$(dpkg-deb --field "$deb" Architecture)
+mv "$deb" "$dist/pyramid_${version}_$architecture.deb"
+
+# The executable, signed once for both the installer and the zip.
+cp "$exe" "$work/pyramid.exe"
+[ "$signing" = no ] || sign "$work/pyramid.exe"
+
+"$root/packaging/windows/make-msi.sh" "$version" "$work/pyramid.exe" "$dist/pyramid-$version-x64.msi"
+[ "$signing" = no ] || sign "$dist/pyramid-$version-x64.msi"
+
+# The portable zip: one folder with the executable, the licence and a short
+# README, the texts with Windows' line ends.
+portable=$work/zip/pyramid-$version-win64
+mkdir -p "$portable"
+cp "$work/pyramid.exe" "$portable/"
+sed 's/$/\r/' "$root/LICENSE" >"$portable/LICENSE"
+sed "s/@VERSION@/$version/g; s/\$/\r/" "$root/packaging/windows/README.txt" >"$portable/README.txt"
+find "$work/zip" -exec touch -d "@$stamp" {} +
+(cd "$work/zip" && zip -q -X -r "$dist/pyramid-$version-win64.zip" "pyramid-$version-win64")
+
+# The web page: one folder with the page, the program and the icons.
+site=$work/web/pyramid-$version-web
+mkdir -p "$site"
+cp "$web/index.html" "$web/pyramid.js" "$web/pyramid.wasm" "$web/pyramid.svg" "$web"/pyramid-*.png "$site/"
+chmod 0644 "$site"/*
+tar -C "$work/web" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" -cf - \
+    "pyramid-$version-web" | gzip -9n >"$dist/pyramid-$version-web.tar.gz"
+
+(cd "$dist" && sha256sum -- *.deb *.msi *.zip *.tar.gz >SHA256SUMS)
+
+if [ "$signing" = no ]; then
+    echo "Not signed: PYRAMID_SIGN_CERT and PYRAMID_SIGN_KEY are not set"
+fi
+echo "Made in $dist:"
+(cd "$dist" && ls -1)
