@@ -25,14 +25,16 @@ packages="
 # the checks of the menu entry, the store metadata and the Debian package,
 # the MinGW-w64 cross compiler and Wine, which build the Windows executable
 # and its tests and run them, and Emscripten (with Node, which runs its
-# output) and Chromium, which build the web page and its tests and run them.
+# output), npm (which installs the web tests' drivers), and the browsers the
+# web page is tested in: Chromium, Firefox ESR, and WebKitGTK's MiniBrowser
+# with its WebDriver.
 test_packages="
   xvfb xauth xdotool x11-utils libxcb1-dev
   x11-xserver-utils openbox weston
   librsvg2-bin icoutils imagemagick
   desktop-file-utils appstream dpkg-dev file binutils lintian
   binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64 wine
-  emscripten chromium
+  emscripten chromium firefox-esr webkit2gtk-driver
   wixl msitools osslsigncode zip openssl
 "
 
@@ -65,6 +67,9 @@ case "${1:-}" in
     --test)
         shift
         packages="$packages $test_packages"
+        # npm comes with some builds of Node (NodeSource's), and as a
+        # package of its own with Debian's.
+        command -v npm >/dev/null || packages="$packages npm"
         ;;
     --windows)
         shift

@@ -1,0 +1,355 @@
+// A page opened in one browser engine, with the few things the cases do to
+// it, the same in every engine: Chromium and Firefox through puppeteer-core
+// (Firefox over WebDriver BiDi), WebKitGTK's MiniBrowser through its
+// WebKitWebDriver with selenium-webdriver. Coordinates are the page's CSS
+// pixels in its view; screenshots are of the whole view, in device pixels.
+//
+// Each engine's programs come from the environment (the test's ctest
+// properties set them): PYRAMID_CHROMIUM, PYRAMID_FIREFOX, and
+// PYRAMID_WEBKIT_DRIVER with PYRAMID_MINIBROWSER.
+
+import {spawn} from 'node:child_process';
+import {createServer} from 'node:net';
+import {setTimeout as sleep} from 'node:timers/promises';
+
+import puppeteer from 'puppeteer-core';
+import {Builder, Origin} from 'selenium-webdriver';
+
+// What the page writes to its console that is no fault of the program's:
+// the notice that Emscripten's OpenGL emulation gives every time it starts
+// (however it is worded, and at whatever level it reaches the console).
+function Harmless(text) {
+    return /emscripten GL[a-z ]*emulation/i.test(text);
+}
+
+// A browser's own console line that tells of a fault in the page's use of
+// WebGL (the browser writes them as warnings).
+function WebGLComplaint(text) {
+    return /^WebGL/i.test(text) || /does not belong to this context/i.test(text);
+}
+
+// How long a case waits at most for what it waits for.
+export const Patience = 20000;
+
+// Polls until condition() gives something other than false, null or
+// undefined, and returns it; throws what after timeout milliseconds.
+export async function waitFor(condition, what, timeout = Patience) {
+    const end = Date.now() + timeout;
+    for (;;) {
+        const result = await condition();
+        if (result !== false && result !== null && result !== undefined)
+            return result;
+        if (Date.now() > end)
+            throw new Error(`waited ${timeout} ms in vain for ${what}`);
+        await sleep(50);
+    }
+}
+
+function isRoot() {
+    return process.getuid?.() === 0;
+}
+
+// The keys of KeyboardEvent.code as WebDriver's actions name them.
+const WebDriverKeys = {Space: ' ', Enter: '\uE006', NumpadEnter: '\uE007', KeyA: 'a'};
+
+// What all engines share: the page's own record of its errors, and waiting
+// on an expression.
+class Page {
+    constructor(engine) {
+        this.engine = engine;
+        this.consoleFaults = [];
+    }
+
+    // Waits until the expression, evaluated in the page, is true (or truthy).
+    async waitUntil(expression, timeout = Patience) {
+        return waitFor(() => this.evaluate(`!!(${expression})`), expression, timeout);
+    }
+
+    // What went wrong in the page: its errors and uncaught exceptions, and
+    // the browser's complaints about its WebGL where the driver shows them.
+    async errors() {
+        const recorded = (await this.evaluate('window.pyramidPageErrors || []')) ?? [];
+        return [...recorded, ...this.consoleFaults].filter(text => !Harmless(text));
+    }
+}
+
+// Chromium or Firefox, through puppeteer-core.
+class PuppeteerPage extends Page {
+    static async open(engine, view) {
+        const launch = {
+            browser: engine === 'firefox' ? 'firefox' : 'chrome',
+            executablePath: engine === 'firefox' ? process.env.PYRAMID_FIREFOX : process.env.PYRAMID_CHROMIUM,
+            headless: true,
+            defaultViewport: null,
+            args: [],
+            extraPrefsFirefox: {},
+        };
+        if (engine === 'chromium') {
+            // Chromium refuses to start as root with its sandbox on; users
+            // are not root.
+            if (isRoot())
+                launch.args.push('--no-sandbox');
+            launch.args.push('--enable-unsafe-swiftshader', '--disable-component-update');
+            if (!view.webgl)
+                launch.args.push('--disable-3d-apis');
+        } else if (!view.webgl) {
+            launch.extraPrefsFirefox['webgl.disabled'] = true;
+        }
+        // Chromium tells a page of a change of density that it emulates only
+        // when it emulated none before: a plain view is its window's.
+        const plain = engine === 'chromium' && view.density === 1 && !view.touch;
+        if (plain)
+            launch.args.push(`--window-size=${view.width},${view.height}`);
+        const browser = await puppeteer.launch(launch);
+        const page = new PuppeteerPage(engine, browser, (await browser.pages())[0] ?? (await browser.newPage()));
+        if (!plain)
+            await page.setView(view);
+        return page;
+    }
+
+    constructor(engine, browser, page) {
+        super(engine);
+        this.browser = browser;
+        this.page = page;
+        this.dialogs = [];
+        page.on('dialog', dialog => this.dialogs.push(dialog));
+        page.on('console', message => {
+            // The page's own errors are recorded in it; of the browser's, only
+            // its complaints about WebGL are the page's fault.
+            if (WebGLComplaint(message.text()))
+                this.consoleFaults.push(`console ${message.type()}: ${message.text()}`);
+        });
+    }
+
+    async version() {
+        return this.browser.version();
+    }
+
+    async setView({width, height, density = 1, touch = false}) {
+        await this.page.setViewport({width, height, deviceScaleFactor: density, hasTouch: touch, isMobile: touch});
+    }
+
+    async goto(url) {
+        await this.page.goto(url, {waitUntil: 'domcontentloaded'});
+    }
+
+    async evaluate(expression) {
+        return this.page.evaluate(expression);
+    }
+
+    async click(x, y) {
+        await this.page.mouse.click(x, y);
+    }
+
+    async drag(from, to) {
+        await this.page.mouse.move(from.x, from.y);
+        await this.page.mouse.down();
+        await this.page.mouse.move(to.x, to.y, {steps: 5});
+        await this.page.mouse.up();
+    }
+
+    async tap(x, y) {
+        await this.page.touchscreen.tap(x, y);
+    }
+
+    async press(code) {
+        // Over WebDriver BiDi a key is named by its WebDriver value.
+        await this.page.keyboard.press(this.engine === 'firefox' ? WebDriverKeys[code] : code);
+    }
+
+    async screenshot() {
+        return Buffer.from(await this.page.screenshot({type: 'png'}));
+    }
+
+    // The next dialog the page opens: its message, and answer(accept).
+    async dialog(timeout = Patience) {
+        const dialog = await waitFor(() => this.dialogs.shift(), 'a dialog', timeout);
+        return {message: dialog.message(), answer: accept => (accept ? dialog.accept() : dialog.dismiss())};
+    }
+
+    dialogsOpened() {
+        return this.dialogs.length;
+    }
+
+    // Chromium's DevTools session for the page (for what only it can tell,
+    // such as its accessibility tree); null in other engines.
+    async devTools() {
+        return this.engine === 'chromium' ? this.page.createCDPSession() : null;
+    }
+
+    async close() {
+        await this.browser.close();
+    }
+}
+
+// A free port on the loopback interface.
+async function freePort() {
+    const server = createServer();
+    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+    const {port} = server.address();
+    await new Promise(resolve => server.close(resolve));
+    return port;
+}
+
+// WebKitGTK's MiniBrowser, through WebKitWebDriver. It has no headless
+// mode: it runs on the display the tests have. Its screen's density is
+// that of the display it starts on (GDK_SCALE), fixed for the session.
+class WebKitPage extends Page {
+    static async open(view) {
+        const port = await freePort();
+        const environment = {...process.env, GDK_SCALE: String(view.density ?? 1)};
+        const driverProcess = spawn(process.env.PYRAMID_WEBKIT_DRIVER, [`--port=${port}`], {
+            env: environment,
+            stdio: ['ignore', 'ignore', 'inherit'],
+        });
+        const args = ['--automation'];
+        if (!view.webgl)
+            args.push('--enable-webgl=false');
+        let driver;
+        try {
+            driver = await waitFor(async () => {
+                try {
+                    return await new Builder()
+                        .usingServer(`http://127.0.0.1:${port}`)
+                        .withCapabilities({
+                            'browserName': 'MiniBrowser',
+                            'pageLoadStrategy': 'eager',
+                            'unhandledPromptBehavior': 'ignore',
+                            'webkitgtk:browserOptions': {binary: process.env.PYRAMID_MINIBROWSER, args},
+                        })
+                        .build();
+                } catch (error) {
+                    if (driverProcess.exitCode !== null)
+                        throw error;
+                    return null;
+                }
+            }, 'WebKitWebDriver to start a session');
+        } catch (error) {
+            driverProcess.kill();
+            throw error;
+        }
+        const page = new WebKitPage(driver, driverProcess, view.density);
+        await page.setView(view);
+        return page;
+    }
+
+    constructor(driver, driverProcess, density) {
+        super('webkit');
+        this.driver = driver;
+        this.driverProcess = driverProcess;
+        this.density = density;
+        this.opened = 0;
+    }
+
+    async version() {
+        return `WebKitGTK ${(await this.driver.getCapabilities()).get('browserVersion')}`;
+    }
+
+    // The window sized so that its view has the size asked for.
+    async setView({width, height, density = 1}) {
+        if (density !== this.density)
+            throw new Error('WebKitWebDriver cannot move a running browser to a screen of another density');
+        const window = this.driver.manage().window();
+        await window.setRect({x: 0, y: 0, width, height});
+        const [innerWidth, innerHeight] = await this.evaluate('[innerWidth, innerHeight]');
+        await window.setRect({x: 0, y: 0, width: 2 * width - innerWidth, height: 2 * height - innerHeight});
+    }
+
+    async goto(url) {
+        await this.driver.get(url);
+    }
+
+    async evaluate(expression) {
+        return this.driver.executeScript(`return (${expression});`);
+    }
+
+    async click(x, y) {
+        await this.driver
+            .actions({async: true})
+            .move({x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT})
+            .press()
+            .release()
+            .perform();
+    }
+
+    async drag(from, to) {
+        await this.driver
+            .actions({async: true})
+            .move({x: Math.round(from.x), y: Math.round(from.y), origin: Origin.VIEWPORT})
+            .press()
+            .move({x: Math.round(to.x), y: Math.round(to.y), origin: Origin.VIEWPORT, duration: 100})
+            .release()
+            .perform();
+    }
+
+    async tap(x, y) {
+        const actions = this.driver.actions({async: true});
+        const finger = actions.touchscreen ? actions.touchscreen('finger') : null;
+        if (!finger)
+            throw new Error('selenium-webdriver offers no touch pointer');
+        await actions
+            .insert(finger, finger.move({x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT}),
+                finger.press(), finger.release())
+            .perform();
+    }
+
+    async press(code) {
+        const key = WebDriverKeys[code];
+        await this.driver.actions({async: true}).keyDown(key).keyUp(key).perform();
+    }
+
+    async screenshot() {
+        // The driver's screenshots of an element are cut from the wrong place:
+        // the whole view is taken, and the cases cut from it.
+        return Buffer.from(await this.driver.takeScreenshot(), 'base64');
+    }
+
+    async dialog(timeout = Patience) {
+        const alert = await waitFor(async () => {
+            try {
+                return await this.driver.switchTo().alert();
+            } catch {
+                return null;
+            }
+        }, 'a dialog', timeout);
+        this.opened++;
+        return {message: await alert.getText(), answer: accept => (accept ? alert.accept() : alert.dismiss())};
+    }
+
+    // Dialogs open now and not yet answered.
+    async dialogsOpened() {
+        try {
+            await this.driver.switchTo().alert();
+            return 1;
+        } catch {
+            return 0;
+        }
+    }
+
+    async devTools() {
+        return null;
+    }
+
+    async close() {
+        try {
+            await this.driver.quit();
+        } finally {
+            this.driverProcess.kill();
+        }
+    }
+}
+
+// The engines the cases run in.
+export const Engines = ['chromium', 'firefox', 'webkit'];
+
+// A new browser of the engine whose page's view is width x height CSS
+// pixels at the given density (device pixels per CSS pixel), with touch, and
+// with WebGL unless told otherwise.
+export async function openBrowser(engine, {width, height, density = 1, touch = false, webgl = true}) {
+    const view = {width, height, density, touch, webgl};
+    if (engine === 'webkit')
+        return WebKitPage.open(view);
+    if (engine === 'chromium' || engine === 'firefox')
+        return PuppeteerPage.open(engine, view);
+    throw new Error(`no such engine: ${engine}`);
+}

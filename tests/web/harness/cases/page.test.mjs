@@ -1,0 +1,156 @@
+// The real page, served as any static web server would serve it, driven and
+// watched from outside as a user would: its title, its form, canvas and
+// button where the layout puts them, nothing drawn until the button is
+// pressed by a real click or key, then the pyramid as the model projects
+// it, turning, and sharp on a screen of twice the density.
+
+import assert from 'node:assert/strict';
+import {setTimeout as sleep} from 'node:timers/promises';
+import {describe, test} from 'node:test';
+
+import {
+    Designed, Engine, LargeView, areaPicture, assertNoPageErrors, centre, designedBox, layoutOf, showPage,
+    waitForTickShown,
+} from '../page.mjs';
+import {waitFor} from '../browsers.mjs';
+
+const DesignedArea = {width: Designed.area[2], height: Designed.area[3]};
+const DesignedViewport = [DesignedArea.width, DesignedArea.height];
+
+describe(`the page in ${Engine}`, () => {
+    // The form at its designed place in a page that has room for it, moved
+    // (never resized) to the page's top-left corner in one that has not; the
+    // canvas and the button at their places in it, the button in the tab
+    // order and with the keyboard's focus, the canvas's buffer at the
+    // device's resolution.
+    const layouts = [
+        {name: 'room for the form', view: LargeView, place: Designed.place},
+        {name: 'a small page', view: {width: 600, height: 400}, place: [0, 0]},
+    ];
+    for (const {name, view, place} of layouts) {
+        test(`layout: ${name}`, async () => {
+            const page = await showPage(view);
+            try {
+                const {layout} = page;
+                assert.equal(layout.title, Designed.caption);
+                assert.deepEqual(layout.form, {x: place[0], y: place[1], width: Designed.client[0], height: Designed.client[1]});
+                assert.deepEqual(layout.area, designedBox('area', place));
+                assert.deepEqual(layout.button, designedBox('button', place));
+                assert.deepEqual(layout.buffer, DesignedViewport);
+                assert.equal(layout.caption, 'Жми');
+                assert.ok(layout.tabIndex >= 0);
+                assert.ok(layout.buttonFocused, 'the button has not the focus');
+                await assertNoPageErrors(page.browser);
+            } finally {
+                await page.close();
+            }
+        });
+    }
+
+    // Nothing drawn before the press; after a real click, the pyramid of the
+    // first ticks as the model projects it, turning on. Once loaded the page
+    // needs its server no more.
+    test('a click starts the animation', async () => {
+        const page = await showPage();
+        try {
+            const {browser, layout} = page;
+            await page.server.stop();
+            await sleep(500);
+            const before = await areaPicture(browser, layout);
+            assert.deepEqual(before.size, DesignedViewport);
+            assert.equal(before.background, 0, 'the canvas shows the background before the press');
+
+            const button = centre(layout.button);
+            await browser.click(button.x, button.y);
+            const first = await waitForTickShown(browser, layout, 0);
+            await sleep(300);
+            await waitForTickShown(browser, layout, first + 1);
+            await assertNoPageErrors(browser);
+        } finally {
+            await page.close();
+        }
+    });
+
+    // The form's corner dragged as a window's border is: the canvas and the
+    // button keep their places and sizes, and the next frames take the
+    // form's new aspect ratio.
+    test('the form resized from its corner', async () => {
+        const page = await showPage();
+        try {
+            const {browser, layout} = page;
+            const wider = [1000, Designed.client[1]];
+            const grip = {x: layout.form.x + layout.form.width - 3, y: layout.form.y + layout.form.height - 3};
+            await browser.drag(grip, {x: grip.x + wider[0] - layout.form.width, y: grip.y});
+            const resized = await layoutOf(browser);
+            assert.deepEqual(resized.form, {...layout.form, width: wider[0]});
+            assert.deepEqual(resized.area, layout.area);
+            assert.deepEqual(resized.button, layout.button);
+
+            const button = centre(layout.button);
+            await browser.click(button.x, button.y);
+            await waitForTickShown(browser, layout, 0, {form: wider});
+            await assertNoPageErrors(browser);
+        } finally {
+            await page.close();
+        }
+    });
+
+    // The button has the focus once the form is shown, and keeps it when
+    // the drawing area is clicked: Space, Return and the keypad's Enter
+    // press it; other keys leave it alone.
+    //
+    // Firefox is not asked: the keys its driver sends over WebDriver BiDi
+    // reach the focused button (keydown, keypress and keyup), but Firefox
+    // does not press it, not even on a plain page of one button.
+    const keysSkipped = Engine === 'firefox' && "Firefox's driver's keys do not press a focused button";
+    for (const key of Designed.keys) {
+        test(`keyboard: ${key.row}`, {skip: keysSkipped}, async () => {
+            const page = await showPage();
+            try {
+                const {browser, layout} = page;
+                const area = centre(layout.area);
+                await browser.click(area.x, area.y);
+                await browser.press(key.code);
+                if (key.presses) {
+                    await waitForTickShown(browser, layout, 0);
+                } else {
+                    await sleep(600);
+                    assert.equal((await areaPicture(browser, layout)).background, 0, 'the key pressed the button');
+                }
+                await assertNoPageErrors(browser);
+            } finally {
+                await page.close();
+            }
+        });
+    }
+
+    // On a screen of twice the density, the canvas's buffer has the
+    // device's pixels and the picture fills it: moved there while it turns
+    // where the engine's driver can move it, else started there.
+    test('a screen of twice the density', async () => {
+        const dense = {...LargeView, density: 2};
+        const movable = Engine !== 'webkit';
+        const page = await showPage(movable ? LargeView : dense);
+        try {
+            const {browser, layout} = page;
+            const button = centre(layout.button);
+            await browser.click(button.x, button.y);
+            let first = 0;
+            if (movable) {
+                first = (await waitForTickShown(browser, layout, 0)) + 1;
+                await browser.setView(dense);
+            }
+            const device = DesignedViewport.map(length => length * 2);
+            const now = await waitFor(async () => {
+                const seen = await layoutOf(browser);
+                return seen.buffer[0] === device[0] && seen.buffer[1] === device[1] && seen;
+            }, 'the canvas to take the device\'s pixels', 5000);
+            assert.deepEqual(now.area, layout.area);
+            assert.deepEqual((await areaPicture(browser, now)).size, device);
+            await waitForTickShown(browser, now, first);
+            await assertNoPageErrors(browser);
+        } finally {
+            await page.close();
+        }
+    });
+});

@@ -1,0 +1,131 @@
+// What the cases share: the engine they run in, the program's page served
+// and shown in a new browser, where the page puts the form and its controls,
+// and the drawing area's picture as the user sees it.
+//
+// A case file is a module under cases/ (NAME.test.mjs) for node's test
+// runner; each ctest test web_page_ENGINE runs every case file in one
+// engine (PYRAMID_ENGINE), against the page in PYRAMID_WEB_DIR.
+
+import assert from 'node:assert/strict';
+
+import {openBrowser, waitFor} from './browsers.mjs';
+import {Designed, look} from './picture.mjs';
+import {StaticServer} from './server.mjs';
+
+export {Designed};
+
+export const Engine = process.env.PYRAMID_ENGINE;
+export const PageFolder = process.env.PYRAMID_WEB_DIR;
+
+export const LargeView = {width: 1280, height: 1024};
+
+export const ErrorAdvice = 'Press OK to ignore the error and go on, or Cancel to end the program.';
+
+// The page's line about the program.
+export const StatusLine = "document.getElementById('pyramid-status').textContent";
+
+// Whether the page shows a canvas (and so its form).
+export const CanvasShown =
+    "!!document.querySelector('canvas') && document.querySelector('canvas').getClientRects().length > 0";
+
+function rect([x, y, width, height]) {
+    return {x, y, width, height};
+}
+
+// A box of the designed layout moved by the form's place.
+export function designedBox(name, place = Designed.place) {
+    const box = rect(Designed[name]);
+    return {...box, x: box.x + place[0], y: box.y + place[1]};
+}
+
+export function centre(box) {
+    return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+}
+
+// The page's form (the canvas's block), canvas and button as the browser
+// lays them out and shows them, in CSS pixels of the view; the canvas's
+// drawing buffer in device pixels.
+export async function layoutOf(browser) {
+    return browser.evaluate(`(() => {
+        const canvas = document.querySelector('canvas');
+        const button = document.querySelector('button');
+        const box = element => {
+            const r = element.getBoundingClientRect();
+            return {x: r.x, y: r.y, width: r.width, height: r.height};
+        };
+        return {title: document.title, form: box(canvas.parentElement), area: box(canvas),
+            button: box(button), buffer: [canvas.width, canvas.height], caption: button.textContent,
+            tabIndex: button.tabIndex, buttonFocused: document.activeElement === button,
+            density: devicePixelRatio, view: [innerWidth, innerHeight]};
+    })()`);
+}
+
+// A browser of the case's engine (options as openBrowser() takes them)
+// with the page at path under the page's folder loaded: {server, browser}.
+// prelude is a script the page runs before its own. The case closes it with
+// close().
+export async function openPage(path, view = LargeView, prelude = '') {
+    const server = await StaticServer.start(PageFolder, prelude);
+    let browser;
+    try {
+        browser = await openBrowser(Engine, view);
+        await browser.goto(server.url(path));
+    } catch (error) {
+        await browser?.close();
+        await server.stop();
+        throw error;
+    }
+    return {
+        server,
+        browser,
+        close: async () => {
+            await browser.close();
+            await server.stop();
+        },
+    };
+}
+
+// The program's page, shown: openPage()'s and the layout once the form is
+// shown.
+export async function showPage(view = LargeView, prelude = '') {
+    const page = await openPage('index.html', view, prelude);
+    try {
+        await page.browser.waitUntil(CanvasShown);
+        page.layout = await layoutOf(page.browser);
+    } catch (error) {
+        await page.close();
+        throw error;
+    }
+    return page;
+}
+
+// The drawing area's box in the view's screenshot, in device pixels.
+function deviceBox(area, density) {
+    return {
+        x: Math.round(area.x * density),
+        y: Math.round(area.y * density),
+        width: Math.round(area.width * density),
+        height: Math.round(area.height * density),
+    };
+}
+
+// What the drawing area shows now, as look() tells it.
+export async function areaPicture(browser, layout, model) {
+    return look(await browser.screenshot(), deviceBox(layout.area, layout.density), model);
+}
+
+// Waits for the area to show the frame of a tick from first on (model as
+// look() takes it, the viewport the canvas's buffer unless given); returns
+// the tick.
+export async function waitForTickShown(browser, layout, first, {viewport = layout.buffer, form} = {}) {
+    return waitFor(
+        async () => (await areaPicture(browser, layout, {first, viewport, form})).tick,
+        `the canvas to show the pyramid of a tick from ${first} on`,
+        5000);
+}
+
+// Nothing written to the page's console as an error, no exception left
+// uncaught, no complaint of the browser's about the page's WebGL.
+export async function assertNoPageErrors(browser) {
+    assert.deepEqual(await browser.errors(), []);
+}
