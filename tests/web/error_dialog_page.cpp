@@ -1,4 +1,4 @@
-// A program for the page that web_page_test answers the error dialog in: a
+// A program for the page that the web page's cases answer the error dialog in: a
 // form whose timer fails on its first tick, and after three more closes the
 // form, which ends the program. OK on the dialog goes on to that end, with
 // exit status 0; Cancel ends the program at once with status 1.
