@@ -57,15 +57,21 @@ void pyramid_canvas_take_egl(WebHandle canvas);
 // number.
 int pyramid_canvas_refusal(WebHandle canvas, char* text, int size);
 void pyramid_element_remove(WebHandle element);
-// A timer that tells target every milliseconds.
-WebHandle pyramid_timer_start(WebEventTarget* target, int milliseconds);
-void pyramid_timer_stop(WebHandle timer);
+// A timeout that tells target when it fires, unarmed.
+WebHandle pyramid_timeout_create(WebEventTarget* target);
+// Arms it to fire once, milliseconds from now, in place of any arming
+// before.
+void pyramid_timeout_arm(WebHandle timeout, int milliseconds);
+void pyramid_timeout_disarm(WebHandle timeout);
+void pyramid_timeout_destroy(WebHandle timeout);
+// The page's steady clock, in milliseconds (performance.now()).
+double pyramid_clock_now();
 // The browser's own OK/Cancel dialog; true for OK.
 int pyramid_confirm(const char* text, int length);
 // The page's line about the program, beside its forms.
 void pyramid_page_say(const char* text, int length);
-// The program has ended with status: its timers stop, its forms go, and the
-// page says so.
+// The program has ended with status: its timeouts are disarmed, its forms
+// go, and the page says so.
 void pyramid_page_end(int status);
 }
 

@@ -5,7 +5,8 @@
 var LibraryPyramidPage = {
   $PyramidPage__deps: ['$callUserCallback', 'pyramid_web_dispatch'],
   $PyramidPage: {
-    // Handle -> element, or {interval: id} for a timer; 0 is no handle.
+    // Handle -> element, or {target, timeout: id or null} for a timeout; 0
+    // is no handle.
     // (Emscripten writes this object into the program's script as data.)
     handles: [null],
 
@@ -170,13 +171,32 @@ var LibraryPyramidPage = {
     PyramidPage.handles[handle] = null;
   },
 
-  pyramid_timer_start: function(target, milliseconds) {
-    return PyramidPage.add({interval: setInterval(function() { PyramidPage.tell(target); }, milliseconds)});
+  pyramid_timeout_create: function(target) {
+    return PyramidPage.add({target: target, timeout: null});
   },
 
-  pyramid_timer_stop: function(handle) {
-    clearInterval(PyramidPage.handles[handle].interval);
+  pyramid_timeout_arm: function(handle, milliseconds) {
+    var timer = PyramidPage.handles[handle];
+    clearTimeout(timer.timeout);
+    timer.timeout = setTimeout(function() {
+      timer.timeout = null;
+      PyramidPage.tell(timer.target);
+    }, milliseconds);
+  },
+
+  pyramid_timeout_disarm: function(handle) {
+    var timer = PyramidPage.handles[handle];
+    clearTimeout(timer.timeout);
+    timer.timeout = null;
+  },
+
+  pyramid_timeout_destroy: function(handle) {
+    clearTimeout(PyramidPage.handles[handle].timeout);
     PyramidPage.handles[handle] = null;
+  },
+
+  pyramid_clock_now: function() {
+    return performance.now();
   },
 
   pyramid_confirm: function(text, length) {
@@ -190,7 +210,7 @@ var LibraryPyramidPage = {
   pyramid_page_end: function(status) {
     PyramidPage.handles.forEach(function(thing) {
       if (thing instanceof HTMLElement && thing.className === 'pyramid-form') thing.style.display = 'none';
-      else if (thing && 'interval' in thing) clearInterval(thing.interval);
+      else if (thing && 'timeout' in thing) clearTimeout(thing.timeout);
     });
     PyramidPage.say('The program has ended (exit status ' + status + '). Load the page again to start it anew.');
   },
