@@ -50,18 +50,43 @@ WebGLArea::WebGLArea(WebFormWindow& parent, const TBounds& bounds, std::function
     , FPaint(std::move(paint))
 {
     FParent.AddArea(this);
+    pyramid_canvas_take_egl(FCanvas, &FRestoration);
 }
 
 WebGLArea::~WebGLArea()
 {
     FParent.RemoveArea(this);
+    DestroyContext();
+    pyramid_element_remove(FCanvas);
+}
+
+void WebGLArea::DestroyContext()
+{
     if (FContext != EGL_NO_CONTEXT) {
         eglMakeCurrent(FDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(FDisplay, FContext);
+        FContext = EGL_NO_CONTEXT;
     }
-    if (FSurface != EGL_NO_SURFACE)
+    if (FSurface != EGL_NO_SURFACE) {
         eglDestroySurface(FDisplay, FSurface);
-    pyramid_element_remove(FCanvas);
+        FSurface = EGL_NO_SURFACE;
+    }
+}
+
+// Whatever was made in a lost context is gone with it, the objects of
+// Emscripten's OpenGL emulation among them (it makes them as its context
+// is created). The context is made again through the same steps as at the
+// start, and made current as a paint makes it: the next tick draws the pose
+// it has come to, which went on advancing while the context was lost. Should
+// the browser not give a context after all, the frames' calls are ignored,
+// as while it was lost.
+void WebGLArea::ContextRestored()
+{
+    DestroyContext();
+    TPixelFormat offered;
+    if (ChoosePixelFormat(FRequested, offered) || CreateContext())
+        return;
+    Paint();
 }
 
 // Emscripten's OpenGL emulation draws only into a context made through its
@@ -73,7 +98,7 @@ WebGLArea::~WebGLArea()
 std::optional<TContextFailure> WebGLArea::ChoosePixelFormat(
     const TPixelFormat& requested, TPixelFormat& offered)
 {
-    pyramid_canvas_take_egl(FCanvas);
+    FRequested = requested;
     FDisplay = eglGetDisplay(EGL_DEFAULT_DISPLAY);
     if (FDisplay == EGL_NO_DISPLAY || eglInitialize(FDisplay, nullptr, nullptr) != EGL_TRUE)
         return TContextFailure {TContextStep::GetDC, {}};

@@ -50,8 +50,11 @@ WebHandle pyramid_canvas_create(
     WebHandle form, WebEventTarget* target, int left, int top, int width, int height);
 // The drawing buffer's width and height.
 void pyramid_canvas_device_size(WebHandle canvas, int* size);
-// Makes canvas the one Emscripten's EGL creates its surface and context on.
-void pyramid_canvas_take_egl(WebHandle canvas);
+// Makes canvas the one Emscripten's EGL creates its surface and context on,
+// and keeps its WebGL context restorable: should the browser lose it (a GPU
+// reset, a phone's page in the background), the browser gives the canvas a
+// context again when it can, and then tells restored.
+void pyramid_canvas_take_egl(WebHandle canvas, WebEventTarget* restored);
 // The browser's own reason for refusing canvas a WebGL context, empty if it
 // gave none: at most size bytes of it, in UTF-8, into text; returns their
 // number.
@@ -125,9 +128,27 @@ public:
     void PageEvent() override { Paint(); }
 
 private:
+    // Told when the browser has given the canvas back its WebGL context.
+    class Restoration final : public WebEventTarget {
+    public:
+        explicit Restoration(WebGLArea& area)
+            : FArea(area)
+        {
+        }
+        void PageEvent() override { FArea.ContextRestored(); }
+
+    private:
+        WebGLArea& FArea;
+    };
+
+    void ContextRestored();
+    void DestroyContext();
+
     WebFormWindow& FParent;
     WebHandle FCanvas;
     std::function<void()> FPaint;
+    Restoration FRestoration {*this};
+    TPixelFormat FRequested;
     // Emscripten's EGL objects: its one display, surface and context.
     EGLDisplay FDisplay = EGL_NO_DISPLAY;
     EGLConfig FConfig = nullptr;
