@@ -33,6 +33,23 @@ var LibraryPyramidPage = {
       element.style.margin = '0';
     },
 
+    // A form in a view too narrow or too low for it (a phone's) is shown
+    // whole, scaled down as one, at the view's top-left corner; in one that
+    // has room, as it is. The form keeps its size in CSS pixels, which the
+    // program lays out by; what the user sees is the scaled one, whose
+    // factor the form keeps (pyramidScale) for its canvases.
+    fit: function(form) {
+      var view = document.documentElement;
+      var scale = Math.min(1, view.clientWidth / parseFloat(form.style.width),
+                           view.clientHeight / parseFloat(form.style.height));
+      form.pyramidScale = scale;
+      form.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+      if (scale < 1) {
+        form.style.left = '0px';
+        form.style.top = '0px';
+      }
+    },
+
     // The page's line about the program.
     say: function(text) {
       var line = document.getElementById('pyramid-status');
@@ -57,6 +74,11 @@ var LibraryPyramidPage = {
     form.style.overflow = 'hidden';
     form.style.resize = 'both';
     form.style.display = 'none';
+    form.style.transformOrigin = '0 0';
+    PyramidPage.fit(form);
+    // Before its canvases see the view's new size.
+    form.pyramidFit = function() { PyramidPage.fit(form); };
+    addEventListener('resize', form.pyramidFit);
     document.title = PyramidPage.text(caption, captionLength);
     document.body.appendChild(form);
     return PyramidPage.add(form);
@@ -109,28 +131,32 @@ var LibraryPyramidPage = {
     return PyramidPage.add(button);
   },
 
-  pyramid_canvas_create: function(form, target, left, top, width, height) {
+  pyramid_canvas_create: function(formHandle, target, left, top, width, height) {
+    var form = PyramidPage.handles[formHandle];
     var canvas = document.createElement('canvas');
     PyramidPage.place(canvas, left, top, width, height);
     canvas.style.display = 'block';
     // The drawing area takes no focus: a click on it leaves the keyboard's
     // focus where it was.
     canvas.addEventListener('mousedown', function(event) { event.preventDefault(); });
-    // The drawing buffer has the device's pixels; it is made again whenever
-    // their number per CSS pixel changes: the page zoomed (which resizes
-    // the window's view), or moved to a screen of another density (which
-    // changes what the resolution query matches).
+    // The drawing buffer has the device's pixels for the canvas as shown;
+    // it is made again whenever their number changes: the page zoomed
+    // (which resizes the window's view), its view resized so that the form
+    // is scaled otherwise, or the page moved to a screen of another density
+    // (which changes what the resolution query matches).
     var watched = null;
+    function pixels(length) {
+      return Math.round(length * devicePixelRatio * form.pyramidScale);
+    }
     function fit() {
-      canvas.width = Math.round(width * devicePixelRatio);
-      canvas.height = Math.round(height * devicePixelRatio);
+      canvas.width = pixels(width);
+      canvas.height = pixels(height);
       if (watched) watched.removeEventListener('change', check);
       watched = matchMedia('(resolution: ' + devicePixelRatio + 'dppx)');
       watched.addEventListener('change', check);
     }
     function check() {
-      if (canvas.width === Math.round(width * devicePixelRatio)
-          && canvas.height === Math.round(height * devicePixelRatio)) return;
+      if (canvas.width === pixels(width) && canvas.height === pixels(height)) return;
       fit();
       PyramidPage.tell(target);
     }
@@ -140,7 +166,7 @@ var LibraryPyramidPage = {
       watched.removeEventListener('change', check);
       removeEventListener('resize', check);
     };
-    PyramidPage.handles[form].appendChild(canvas);
+    form.appendChild(canvas);
     return PyramidPage.add(canvas);
   },
 
@@ -170,6 +196,7 @@ var LibraryPyramidPage = {
     var element = PyramidPage.handles[handle];
     if (!element) return;
     if (element.pyramidStopWatching) element.pyramidStopWatching();
+    if (element.pyramidFit) removeEventListener('resize', element.pyramidFit);
     element.remove();
     PyramidPage.handles[handle] = null;
   },

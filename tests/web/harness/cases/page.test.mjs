@@ -17,26 +17,45 @@ import {waitFor} from '../browsers.mjs';
 const DesignedArea = {width: Designed.area[2], height: Designed.area[3]};
 const DesignedViewport = [DesignedArea.width, DesignedArea.height];
 
+// A box where expected puts it, to a tenth of a CSS pixel (a scaled box's
+// edges fall between pixels, which engines lay out in fractions of their
+// own).
+function assertBox(actual, expected, what) {
+    const off = Object.keys(expected).filter(key => Math.abs(actual[key] - expected[key]) > 0.1);
+    assert.deepEqual(off, [], `${what} is at ${JSON.stringify(actual)}, not ${JSON.stringify(expected)}`);
+}
+
 describe(`the page in ${Engine}`, () => {
-    // The form at its designed place in a page that has room for it, moved
-    // (never resized) to the page's top-left corner in one that has not; the
-    // canvas and the button at their places in it, the button in the tab
-    // order and with the keyboard's focus, the canvas's buffer at the
-    // device's resolution.
+    // The form at its designed place in a page that has room for it; in
+    // one that has not, at the page's top-left corner, shown whole, scaled
+    // down as one. The canvas and the button at their places in it, the
+    // button in the tab order and with the keyboard's focus, the canvas's
+    // buffer at the device's resolution for the canvas as shown.
     const layouts = [
         {name: 'room for the form', view: LargeView, place: Designed.place},
         {name: 'a small page', view: {width: 600, height: 400}, place: [0, 0]},
+        {name: 'a narrow page', view: {width: 500, height: 900}, place: [0, 0]},
     ];
     for (const {name, view, place} of layouts) {
         test(`layout: ${name}`, async () => {
             const page = await showPage(view);
             try {
                 const {layout} = page;
+                // (A browser's window may give its view less than asked.)
+                const scale = Math.min(1, layout.view[0] / Designed.client[0], layout.view[1] / Designed.client[1]);
+                assert.equal(scale < 1, place[0] === 0, `the view is ${layout.view}`);
+                const shown = box => ({
+                    x: place[0] + (box.x - place[0]) * scale,
+                    y: place[1] + (box.y - place[1]) * scale,
+                    width: box.width * scale,
+                    height: box.height * scale,
+                });
+                const form = {x: place[0], y: place[1], width: Designed.client[0], height: Designed.client[1]};
                 assert.equal(layout.title, Designed.caption);
-                assert.deepEqual(layout.form, {x: place[0], y: place[1], width: Designed.client[0], height: Designed.client[1]});
-                assert.deepEqual(layout.area, designedBox('area', place));
-                assert.deepEqual(layout.button, designedBox('button', place));
-                assert.deepEqual(layout.buffer, DesignedViewport);
+                assertBox(layout.form, shown(form), 'the form');
+                assertBox(layout.area, shown(designedBox('area', place)), 'the canvas');
+                assertBox(layout.button, shown(designedBox('button', place)), 'the button');
+                assert.deepEqual(layout.buffer, DesignedViewport.map(length => Math.round(length * scale)));
                 assert.equal(layout.caption, 'Жми');
                 assert.ok(layout.tabIndex >= 0);
                 assert.ok(layout.buttonFocused, 'the button has not the focus');
