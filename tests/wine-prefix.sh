@@ -14,8 +14,9 @@ case "$action" in
     create)
         rm -rf "$WINEPREFIX"
         # Without a display and without the .NET and HTML engines, which the
-        # tests do not need and which would ask to be downloaded.
-        env -u DISPLAY -u WAYLAND_DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i
+        # tests do not need and which would ask to be downloaded, nor the
+        # menu builder, which would write menu entries into the user's home.
+        env -u DISPLAY -u WAYLAND_DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wineboot -i
         if [ -n "${3:-}" ]; then
             # The user's setting, as Windows keeps it, and the machine's; Wine
             # 8 takes either, so a Wine that reads only one is scaled too.

@@ -32,12 +32,30 @@ Wine::Program::Program(const QString& executable, const QStringList& arguments,
     FProcess.start(QStringLiteral(PYRAMID_WINE), QStringList {executable} + arguments);
 }
 
-ProcessResult Wine::Program::Result(int milliseconds)
+namespace {
+
+ProcessResult WithPlainLineEnds(ProcessResult result)
 {
-    ProcessResult result = FProcess.Result(milliseconds);
     for (QString* text : {&result.standardOutput, &result.standardError})
         text->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return result;
+}
+
+} // namespace
+
+ProcessResult Wine::Run(const QString& executable, const QStringList& arguments,
+    const QProcessEnvironment& environment, int milliseconds)
+{
+    RunOptions options;
+    options.environment = environment;
+    options.timeout = milliseconds;
+    return WithPlainLineEnds(
+        RunProcess(QStringLiteral(PYRAMID_WINE), QStringList {executable} + arguments, options));
+}
+
+ProcessResult Wine::Program::Result(int milliseconds)
+{
+    return WithPlainLineEnds(FProcess.Result(milliseconds));
 }
 
 std::optional<Wine::Form> Wine::WaitForForm(const XDisplay& display, const QString& caption, int milliseconds)

@@ -29,6 +29,11 @@ QProcessEnvironment Environment(const QString& prefix, const QString& display = 
 // session, which takes the display that program is given.
 void EndSession(const QString& prefix);
 
+// A Windows program run under Wine to its end (killed after milliseconds),
+// and what it wrote, with Windows' line ends made plain.
+ProcessResult Run(const QString& executable, const QStringList& arguments,
+    const QProcessEnvironment& environment, int milliseconds = 60000);
+
 // A Windows program started under Wine, ended when the test leaves it.
 class Program {
 public:
