@@ -140,7 +140,8 @@ private slots:
             Contents(Unix(productIcon)), Contents(QStringLiteral(PYRAMID_SOURCE_DIR "/icons/pyramid.ico")));
     }
 
-    // As a user starts it: the Start menu opens the shortcut.
+    // As a user starts it: the Start menu opens the shortcut, and the
+    // program's window appears.
     void startedFromTheShortcut()
     {
         const XDisplay display;
@@ -151,9 +152,13 @@ private slots:
         const std::optional<Wine::Form> form = Wine::WaitForForm(display, Designed::Caption());
         QVERIFY2(
             form, qPrintable(QStringLiteral("no window Form1 appeared; ") + started.Result(1000).Describe()));
+        // Closed, it ends, and start with it. (What start then returns is
+        // Wine's: 0 from Wine 8, 4 from Wine 10.)
         display.RequestClose(form->window);
         const ProcessResult ended = started.Result(20000);
-        QVERIFY2(ended.ExitedWith(0), qPrintable(ended.Describe()));
+        QVERIFY2(ended.started && !ended.timedOut && ended.exitStatus == QProcess::NormalExit,
+            qPrintable(ended.Describe()));
+        QVERIFY(!display.FindWindowNamed(Designed::Caption()));
     }
 
     // A higher version replaces the one installed: one entry, the new version.
