@@ -158,7 +158,7 @@ private slots:
         const ProcessResult ended = started.Result(20000);
         QVERIFY2(ended.started && !ended.timedOut && ended.exitStatus == QProcess::NormalExit,
             qPrintable(ended.Describe()));
-        QVERIFY(!display.FindWindowNamed(Designed::Caption()));
+        QVERIFY(WaitFor([&] { return !display.FindWindowNamed(Designed::Caption()); }, 10000));
     }
 
     // A higher version replaces the one installed: one entry, the new version.
