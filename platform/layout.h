@@ -33,11 +33,20 @@ enum class TComponentKind {
 };
 
 struct TComponentLayout {
-    TComponentKind Kind;
-    std::string_view Name;
-    TBounds Bounds;
-    std::string_view Caption; // a button's text
+    TComponentKind Kind = TComponentKind::Timer;
+    std::string_view Name {};
+    TBounds Bounds {};
+    std::string_view Caption {}; // a button's text
     bool TabStop = false; // reached with the Tab key
+    // What a screen reader says of the control: its name, where it has no
+    // caption to be named by, and what it shows; for a drawing area, what it
+    // shows once the program draws into it, if that is something else.
+    std::string_view AccessibleName {};
+    std::string_view AccessibleDescription {};
+    std::string_view AnimatedDescription {};
+    // The language of the control's texts, as a BCP 47 tag ("ru"); empty
+    // where it is the form's.
+    std::string_view Language {};
 };
 
 struct TFormLayout {
@@ -45,6 +54,8 @@ struct TFormLayout {
     std::string_view Caption;
     TBounds Bounds;
     std::span<const TComponentLayout> Components;
+    // The language of the form's texts, as a BCP 47 tag ("en").
+    std::string_view Language {};
 };
 
 // The bounds of the layout's first component of kind: where a form built

@@ -37,6 +37,23 @@ public:
     std::string Reason() const { return what(); }
 };
 
+// What a screen reader is told a window or control is.
+enum class TAccessibleRole {
+    Frame, // a top-level window, named by its caption
+    PushButton, // named by its caption, pressed by its action
+    Animation, // a picture that moves, or will
+};
+
+// What a screen reader is told of a window or control: what it is, its name
+// and what it shows, and the language these are in (a BCP 47 tag; empty
+// where it is that of the window the control is in).
+struct TAccessible {
+    TAccessibleRole Role = TAccessibleRole::Frame;
+    std::string Name;
+    std::string Description;
+    std::string Language;
+};
+
 // A top-level window with its client area, hidden until shown.
 class Window {
 public:
@@ -54,13 +71,14 @@ public:
     virtual void MoveFrame(int left, int top) = 0;
 };
 
-// A form's window, with the caption and place its layout gives. closed is
+// A form's window, with the caption and place its layout gives, and what a
+// screen reader is told of it. closed is
 // called once the window has been closed (by the user or by Close()).
 // framed is called whenever a window manager's frame around the shown
 // window becomes known or changes its size; where the frame is known before
 // the window is shown, it is never called.
-std::unique_ptr<Window> CreateFormWindow(
-    const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed);
+std::unique_ptr<Window> CreateFormWindow(const TFormLayout& layout, const TAccessible& accessible,
+    std::function<void()> closed, std::function<void()> framed);
 
 // The part of the screen on which frame (mostly) lies that windows may use:
 // that screen without its panels and docks.
@@ -74,11 +92,12 @@ public:
 
 class Button : public Control { };
 
-// A push button in parent at the layout's place, with its caption; clicked
-// is called on every press, by pointer or key: Space, Return and the
-// keypad's Enter press the button that has the keyboard's focus.
-std::unique_ptr<Button> CreatePushButton(
-    Window& parent, const TComponentLayout& layout, std::function<void()> clicked);
+// A push button in parent at the layout's place, with its caption, and what
+// a screen reader is told of it; clicked is called on every press, by
+// pointer, key or a screen reader's action: Space, Return and the keypad's
+// Enter press the button that has the keyboard's focus.
+std::unique_ptr<Button> CreatePushButton(Window& parent, const TComponentLayout& layout,
+    const TAccessible& accessible, std::function<void()> clicked);
 
 // An OpenGL drawing area: a native child window of its own, with at most one
 // context. Its context is set up in two calls, so that the component judges
@@ -105,11 +124,16 @@ public:
     virtual bool CanPresent() const = 0;
     // Presents the back buffer of the context.
     virtual void SwapBuffers() = 0;
+    // Says what the area shows from now on, and tells screen readers that
+    // this has changed.
+    virtual void SetDescription(const std::string& description) = 0;
 };
 
-// A drawing area in parent at bounds. paint is called whenever the window
-// system asks the area to paint itself.
-std::unique_ptr<GLArea> CreateGLArea(Window& parent, const TBounds& bounds, std::function<void()> paint);
+// A drawing area in parent at bounds, and what a screen reader is told of
+// it. paint is called whenever the window system asks the area to paint
+// itself.
+std::unique_ptr<GLArea> CreateGLArea(
+    Window& parent, const TBounds& bounds, const TAccessible& accessible, std::function<void()> paint);
 
 // A periodic timer of the window system, delivered by the event loop of the
 // thread that made it.

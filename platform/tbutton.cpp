@@ -3,7 +3,7 @@
 #include "platform/native.h"
 
 TButton::TButton(const TComponentLayout& layout)
-    : TControl(layout, "the button")
+    : TControl(layout, "the button", Native::TAccessibleRole::PushButton)
 {
 }
 
@@ -19,5 +19,5 @@ Native::Button* TButton::Handle() const
 
 std::unique_ptr<Native::Control> TButton::CreateNative(Native::Window& parent, const TComponentLayout& layout)
 {
-    return Native::CreatePushButton(parent, layout, [this] { Click(); });
+    return Native::CreatePushButton(parent, layout, Accessible(), [this] { Click(); });
 }

@@ -4,10 +4,12 @@
 
 #include <utility>
 
-TControl::TControl(const TComponentLayout& layout, std::string what)
+TControl::TControl(const TComponentLayout& layout, std::string what, Native::TAccessibleRole role)
     : TComponent(layout.Name)
     , FLayout(layout)
     , FWhat(std::move(what))
+    , FAccessible {role, std::string(layout.AccessibleName.empty() ? layout.Caption : layout.AccessibleName),
+          std::string(layout.AccessibleDescription), std::string(layout.Language)}
 {
 }
 

@@ -74,6 +74,8 @@ void TForm::CreateHandle()
     try {
         FHandle = Native::CreateFormWindow(
             FWindowLayout,
+            {Native::TAccessibleRole::Frame, std::string(FLayout->Caption), {},
+                std::string(FLayout->Language)},
             [this] {
                 if (FOnClosed)
                     FOnClosed();

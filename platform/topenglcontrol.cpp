@@ -37,7 +37,7 @@ std::string ContextFailureAdvice(TContextStep step)
 } // namespace
 
 TOpenGLControl::TOpenGLControl(const TComponentLayout& layout)
-    : TControl(layout, "the drawing area")
+    : TControl(layout, "the drawing area", Native::TAccessibleRole::Animation)
 {
 }
 
@@ -49,7 +49,7 @@ Native::GLArea* TOpenGLControl::Handle() const
 std::unique_ptr<Native::Control> TOpenGLControl::CreateNative(
     Native::Window& parent, const TComponentLayout& layout)
 {
-    return Native::CreateGLArea(parent, layout.Bounds, [this] { Paint(); });
+    return Native::CreateGLArea(parent, layout.Bounds, Accessible(), [this] { Paint(); });
 }
 
 void TOpenGLControl::HandleCreated()
@@ -82,6 +82,15 @@ void TOpenGLControl::Paint()
 
 void TOpenGLControl::SwapBuffers()
 {
-    if (FHasContext && Handle()->CanPresent())
+    if (!FHasContext)
+        return;
+    // The first frame the program draws starts the animation, which goes on
+    // whether or not its frames can be seen: screen readers are told once.
+    if (!FAnimated) {
+        FAnimated = true;
+        if (!Layout().AnimatedDescription.empty())
+            Handle()->SetDescription(std::string(Layout().AnimatedDescription));
+    }
+    if (Handle()->CanPresent())
         Handle()->SwapBuffers();
 }

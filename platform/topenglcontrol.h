@@ -35,7 +35,9 @@ public:
 
     // Presents the back buffer. Does nothing before the area has a context,
     // or while a frame presented could not be seen (its window minimised,
-    // say).
+    // say). The first frame with a context starts the animation: from then
+    // on the area's description is the layout's AnimatedDescription, and
+    // screen readers are told so.
     void SwapBuffers();
 
 protected:
@@ -53,5 +55,6 @@ private:
     void Paint();
 
     bool FHasContext = false;
+    bool FAnimated = false;
     std::optional<TSize> FViewportSize; // once the viewport has been set
 };

@@ -24,12 +24,15 @@ packages="
 # make monitors, a window manager and a Wayland compositor, the icon tools,
 # the checks of the menu entry, the store metadata and the Debian package,
 # the MinGW-w64 cross compiler and Wine, which build the Windows executable
-# and its tests and run them, and Emscripten (with Node, which runs its
+# and its tests and run them, Emscripten (with Node, which runs its
 # output), npm (which installs the web tests' drivers), and the browsers the
-# web page is tested in: Chromium, Firefox ESR, and WebKitGTK's MiniBrowser
-# with its WebDriver.
+# web page is tested in (Chromium, Firefox ESR, and WebKitGTK's MiniBrowser
+# with its WebDriver); and a D-Bus session bus with the accessibility bus and
+# its client library, through which the accessibility test reads the program
+# as a screen reader does.
 test_packages="
   xvfb xauth xdotool x11-utils libxcb1-dev
+  dbus-daemon at-spi2-core libatspi2.0-dev
   x11-xserver-utils openbox weston
   librsvg2-bin icoutils imagemagick
   desktop-file-utils appstream dpkg-dev file binutils lintian

@@ -305,6 +305,7 @@ void StartUp()
         "event loop runs",
         "drawing area: made current",
         "timer started, every 100 ms",
+        "drawing area: described as " + std::string(Unit1Layout.Components[0].AnimatedDescription),
         "drawing area: presented",
         "drawing area: presented",
         "window Form1 closed",
@@ -540,6 +541,83 @@ void PresentOnlyWhileVisible()
     });
 }
 
+// What screen readers are told of the form and its controls: the roles the
+// components give, the names, descriptions and languages of the layout.
+void Accessible()
+{
+    TestPlatform::Reset();
+    TApplication application(0, nullptr);
+    application.CreateForm(Form1);
+    const TComponentLayout& area = Unit1Layout.Components[0];
+    const TComponentLayout& button = Unit1Layout.Components[1];
+    struct Told {
+        const char* what;
+        Native::TAccessible accessible;
+        Native::TAccessible expected;
+    };
+    const Told told[] = {
+        {"the window", TestHandle(Form1->Handle()).Accessible(),
+            {Native::TAccessibleRole::Frame, "Form1", "", "en"}},
+        {"the button", TestHandle(Form1->Button1->Handle()).Accessible(),
+            {Native::TAccessibleRole::PushButton, "Жми", "", "ru"}},
+        {"the drawing area", TestHandle(Form1->OpenGLControl1->Handle()).Accessible(),
+            {Native::TAccessibleRole::Animation, std::string(area.AccessibleName),
+                std::string(area.AccessibleDescription), ""}},
+    };
+    Check::RequireEqual(std::string(button.Caption), std::string("Жми"), "the button's caption");
+    for (const Told& row : told) {
+        const std::string what = row.what;
+        Check::Require(row.accessible.Role == row.expected.Role, what + "'s role");
+        Check::RequireEqual(row.accessible.Name, row.expected.Name, what + "'s name");
+        Check::RequireEqual(row.accessible.Description, row.expected.Description, what + "'s description");
+        Check::RequireEqual(row.accessible.Language, row.expected.Language, what + "'s language");
+    }
+    Form1 = nullptr;
+}
+
+struct AnimatedRow {
+    const char* name;
+    bool minimised;
+    std::optional<TContextFailure> refused;
+    bool announced;
+};
+
+const AnimatedRow Animated[] = {
+    {"shown", false, std::nullopt, true},
+    // Its frames cannot be seen, but the animation runs.
+    {"minimised", true, std::nullopt, true},
+    // Without a context nothing is drawn: the area says so still.
+    {"no context", false, TContextFailure {TContextStep::CreateContext, "refused"}, false},
+};
+
+// The first frame drawn starts the animation: the drawing area's description
+// becomes the layout's animated one, and screen readers are told so once,
+// however many frames follow.
+void DescriptionFollowsTheAnimation()
+{
+    Check::ForEachRow<AnimatedRow>(Animated, [](const AnimatedRow& row) {
+        TestPlatform::Reset();
+        TestPlatform::Script().ContextFailure = row.refused;
+        TApplication application(0, nullptr);
+        application.CreateForm(Form1);
+        TestPlatform::After(100, [&row] {
+            TestHandle(Form1->Handle()).SetMinimised(row.minimised);
+            TestHandle(Form1->Button1->Handle()).Press();
+        });
+        TestPlatform::After(450, [] { Form1->Close(); });
+        Check::RequireEqual(application.Run(), 0, "exit status");
+        const TComponentLayout& area = Unit1Layout.Components[0];
+        const std::string animated(area.AnimatedDescription);
+        Check::RequireEqual(Logged("drawing area: described as"),
+            row.announced ? std::vector<std::string> {"drawing area: described as " + animated}
+                          : std::vector<std::string> {},
+            "what screen readers were told");
+        Check::RequireEqual(TestHandle(Form1->OpenGLControl1->Handle()).Accessible().Description,
+            row.announced ? animated : std::string(area.AccessibleDescription), "the description");
+        Form1 = nullptr;
+    });
+}
+
 // The viewport is the area's full size in device pixels from its first
 // paint on, which binds its context; set again only when a paint finds that
 // size changed (the area moved to a screen of another scale); never by a
@@ -646,6 +724,8 @@ const Check::Case Cases[] = {
     {"contextSetUp", ContextSetUp},
     {"presentOnlyWhileVisible", PresentOnlyWhileVisible},
     {"viewport", Viewport},
+    {"accessible", Accessible},
+    {"descriptionFollowsTheAnimation", DescriptionFollowsTheAnimation},
     {"placement", Placement},
 };
 

@@ -34,13 +34,6 @@ QRect AreaOnScreen(const QRect& client)
     return Designed::Area().translated(client.topLeft());
 }
 
-// Whether the area shows a picture: mostly the background, which only a
-// frame brings.
-bool Animates(const QRect& area)
-{
-    return CountShowing(GrabScreen(area), PyramidModel::Background()) > area.width() * area.height() / 2;
-}
-
 } // namespace
 
 class ProgramTest : public QObject {
@@ -73,7 +66,7 @@ private slots:
         QVERIFY(display.Run(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(button.x()),
                 QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")}));
-        PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(Animates(area), 3000));
+        PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(ScreenShowsAFrame(area), 3000));
         const QImage one = GrabScreen(area);
         QTest::qWait(350);
         const QImage later = GrabScreen(area);
@@ -107,7 +100,7 @@ private slots:
         QVERIFY(display.Run(
             QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key}));
         if (presses) {
-            PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(Animates(area), 3000));
+            PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(ScreenShowsAFrame(area), 3000));
         } else {
             QTest::qWait(600);
             QCOMPARE(CountShowing(GrabScreen(area), PyramidModel::Background()), 0);

@@ -130,7 +130,8 @@ private:
     QPointer<QWindow> FSurface;
 };
 
-QtGLArea::QtGLArea(QtFormWindow& parent, const TBounds& bounds, std::function<void()> paint)
+QtGLArea::QtGLArea(QtFormWindow& parent, const TBounds& bounds, const Native::TAccessible& accessible,
+    std::function<void()> paint)
 {
     // The area's window is made as a child of the form's window, where it
     // belongs. (Qt's window container would have it made inside a hidden
@@ -142,6 +143,8 @@ QtGLArea::QtGLArea(QtFormWindow& parent, const TBounds& bounds, std::function<vo
     FSurface->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
     FPlace = new Place(form, FSurface);
     FPlace->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    // Screen readers know the area by its place in the form.
+    QtMakeAccessible(FPlace, accessible);
     FWayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     // Moved with its form to a screen of another scale, the area's own
     // window keeps its place and size in device pixels, so that in the
@@ -223,8 +226,14 @@ void QtGLArea::SwapBuffers()
         FPlace->update(QRect(0, 0, 1, 1));
 }
 
-std::unique_ptr<Native::GLArea> Native::CreateGLArea(
-    Window& parent, const TBounds& bounds, std::function<void()> paint)
+void QtGLArea::SetDescription(const std::string& description)
 {
-    return std::make_unique<QtGLArea>(QtHandle(&parent), bounds, std::move(paint));
+    // Qt tells screen readers that the description changed.
+    FPlace->setAccessibleDescription(QString::fromStdString(description));
+}
+
+std::unique_ptr<Native::GLArea> Native::CreateGLArea(
+    Window& parent, const TBounds& bounds, const TAccessible& accessible, std::function<void()> paint)
+{
+    return std::make_unique<QtGLArea>(QtHandle(&parent), bounds, accessible, std::move(paint));
 }

@@ -20,9 +20,14 @@ class QWindow;
 // before that).
 QIcon QtApplicationIcon();
 
+// Tells screen readers what widget is: its role, where its class gives
+// another, its name and its description.
+void QtMakeAccessible(QWidget* widget, const Native::TAccessible& accessible);
+
 class QtFormWindow final : public Native::Window {
 public:
-    QtFormWindow(const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed);
+    QtFormWindow(const TFormLayout& layout, const Native::TAccessible& accessible,
+        std::function<void()> closed, std::function<void()> framed);
     ~QtFormWindow() override;
 
     void Show() override;
@@ -41,7 +46,8 @@ private:
 
 class QtPushButton final : public Native::Button {
 public:
-    QtPushButton(QtFormWindow& parent, const TComponentLayout& layout, std::function<void()> clicked);
+    QtPushButton(QtFormWindow& parent, const TComponentLayout& layout, const Native::TAccessible& accessible,
+        std::function<void()> clicked);
     ~QtPushButton() override;
 
     QPushButton* Widget() const { return FWidget; }
@@ -53,7 +59,8 @@ private:
 // A native QWindow of its own, a child of the form's window.
 class QtGLArea final : public Native::GLArea {
 public:
-    QtGLArea(QtFormWindow& parent, const TBounds& bounds, std::function<void()> paint);
+    QtGLArea(QtFormWindow& parent, const TBounds& bounds, const Native::TAccessible& accessible,
+        std::function<void()> paint);
     ~QtGLArea() override;
 
     std::optional<TContextFailure> ChoosePixelFormat(
@@ -63,6 +70,7 @@ public:
     TSize DeviceSize() const override;
     bool CanPresent() const override;
     void SwapBuffers() override;
+    void SetDescription(const std::string& description) override;
 
     // The widget that holds the area's place in the form.
     QWidget* Widget() const { return FPlace; }

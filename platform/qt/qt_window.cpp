@@ -137,11 +137,12 @@ private:
     qreal FScale = 0;
 };
 
-QtFormWindow::QtFormWindow(
-    const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed)
+QtFormWindow::QtFormWindow(const TFormLayout& layout, const Native::TAccessible& accessible,
+    std::function<void()> closed, std::function<void()> framed)
     : FWidget(new FormWidget(std::move(closed), std::move(framed)))
 {
     FWidget->setWindowTitle(Text(layout.Caption));
+    QtMakeAccessible(FWidget, accessible);
     // A top-level widget's position is that of its frame; its size is that
     // of its client area.
     FWidget->move(layout.Bounds.Left, layout.Bounds.Top);
@@ -190,10 +191,10 @@ void QtFormWindow::MoveFrame(int left, int top)
     FWidget->move(left, top);
 }
 
-std::unique_ptr<Native::Window> Native::CreateFormWindow(
-    const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed)
+std::unique_ptr<Native::Window> Native::CreateFormWindow(const TFormLayout& layout,
+    const TAccessible& accessible, std::function<void()> closed, std::function<void()> framed)
 {
-    return std::make_unique<QtFormWindow>(layout, std::move(closed), std::move(framed));
+    return std::make_unique<QtFormWindow>(layout, accessible, std::move(closed), std::move(framed));
 }
 
 TBounds Native::AvailableArea(const TBounds& frame)
@@ -219,10 +220,11 @@ TBounds Native::AvailableArea(const TBounds& frame)
     return {available.x(), available.y(), available.width(), available.height()};
 }
 
-QtPushButton::QtPushButton(
-    QtFormWindow& parent, const TComponentLayout& layout, std::function<void()> clicked)
+QtPushButton::QtPushButton(QtFormWindow& parent, const TComponentLayout& layout,
+    const Native::TAccessible& accessible, std::function<void()> clicked)
     : FWidget(new PushButton(Text(layout.Caption), parent.Widget()))
 {
+    QtMakeAccessible(FWidget, accessible);
     FWidget->setGeometry(layout.Bounds.Left, layout.Bounds.Top, layout.Bounds.Width, layout.Bounds.Height);
     FWidget->setFocusPolicy(layout.TabStop ? Qt::StrongFocus : Qt::NoFocus);
     QObject::connect(FWidget, &QPushButton::clicked, FWidget, [clicked = std::move(clicked)] { clicked(); });
@@ -233,8 +235,8 @@ QtPushButton::~QtPushButton()
     delete FWidget;
 }
 
-std::unique_ptr<Native::Button> Native::CreatePushButton(
-    Window& parent, const TComponentLayout& layout, std::function<void()> clicked)
+std::unique_ptr<Native::Button> Native::CreatePushButton(Window& parent, const TComponentLayout& layout,
+    const TAccessible& accessible, std::function<void()> clicked)
 {
-    return std::make_unique<QtPushButton>(QtHandle(&parent), layout, std::move(clicked));
+    return std::make_unique<QtPushButton>(QtHandle(&parent), layout, accessible, std::move(clicked));
 }

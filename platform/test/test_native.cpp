@@ -279,8 +279,10 @@ void TakeBackTimers(const std::string& reason)
         timer->TakeBack(reason);
 }
 
-TestWindow::TestWindow(const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed)
+TestWindow::TestWindow(const TFormLayout& layout, Native::TAccessible accessible,
+    std::function<void()> closed, std::function<void()> framed)
     : FCaption(layout.Caption)
+    , FAccessible(std::move(accessible))
     , FClosed(std::move(closed))
     , FFramed(std::move(framed))
     , FLeft(layout.Bounds.Left)
@@ -354,16 +356,20 @@ void TestWindow::Expose()
         Schedule(area, 0, [area] { area->Paint(); });
 }
 
-TestButton::TestButton(const TComponentLayout& layout, std::function<void()> clicked)
-    : FClicked(std::move(clicked))
+TestButton::TestButton(
+    const TComponentLayout& layout, Native::TAccessible accessible, std::function<void()> clicked)
+    : FAccessible(std::move(accessible))
+    , FClicked(std::move(clicked))
 {
     if (Script().RefuseButton)
         throw Native::ERefused(*Script().RefuseButton);
     Say("button " + std::string(layout.Caption) + " made at " + Place(layout.Bounds));
 }
 
-TestGLArea::TestGLArea(TestWindow& parent, const TBounds& bounds, std::function<void()> paint)
+TestGLArea::TestGLArea(
+    TestWindow& parent, const TBounds& bounds, Native::TAccessible accessible, std::function<void()> paint)
     : FParent(parent)
+    , FAccessible(std::move(accessible))
     , FPaint(std::move(paint))
     , FDeviceSize {bounds.Width, bounds.Height}
 {
@@ -423,12 +429,19 @@ void TestGLArea::SwapBuffers()
     Say("drawing area: presented");
 }
 
+void TestGLArea::SetDescription(const std::string& description)
+{
+    FAccessible.Description = description;
+    Say("drawing area: described as " + description);
+}
+
 } // namespace TestPlatform
 
-std::unique_ptr<Native::Window> Native::CreateFormWindow(
-    const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed)
+std::unique_ptr<Native::Window> Native::CreateFormWindow(const TFormLayout& layout,
+    const TAccessible& accessible, std::function<void()> closed, std::function<void()> framed)
 {
-    return std::make_unique<TestPlatform::TestWindow>(layout, std::move(closed), std::move(framed));
+    return std::make_unique<TestPlatform::TestWindow>(
+        layout, accessible, std::move(closed), std::move(framed));
 }
 
 TBounds Native::AvailableArea(const TBounds&)
@@ -437,16 +450,16 @@ TBounds Native::AvailableArea(const TBounds&)
 }
 
 std::unique_ptr<Native::Button> Native::CreatePushButton(
-    Window&, const TComponentLayout& layout, std::function<void()> clicked)
+    Window&, const TComponentLayout& layout, const TAccessible& accessible, std::function<void()> clicked)
 {
-    return std::make_unique<TestPlatform::TestButton>(layout, std::move(clicked));
+    return std::make_unique<TestPlatform::TestButton>(layout, accessible, std::move(clicked));
 }
 
 std::unique_ptr<Native::GLArea> Native::CreateGLArea(
-    Window& parent, const TBounds& bounds, std::function<void()> paint)
+    Window& parent, const TBounds& bounds, const TAccessible& accessible, std::function<void()> paint)
 {
     return std::make_unique<TestPlatform::TestGLArea>(
-        TestPlatform::TestHandle(&parent), bounds, std::move(paint));
+        TestPlatform::TestHandle(&parent), bounds, accessible, std::move(paint));
 }
 
 std::unique_ptr<Native::SystemTimer> Native::CreateSystemTimer(

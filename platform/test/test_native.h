@@ -93,7 +93,8 @@ class TestGLArea;
 
 class TestWindow final : public Native::Window {
 public:
-    TestWindow(const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed);
+    TestWindow(const TFormLayout& layout, Native::TAccessible accessible, std::function<void()> closed,
+        std::function<void()> framed);
     ~TestWindow() override;
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;
@@ -124,8 +125,12 @@ public:
     void AddArea(TestGLArea& area) { FAreas.push_back(&area); }
     void RemoveArea(TestGLArea& area) { std::erase(FAreas, &area); }
 
+    // What a screen reader is told of the window.
+    const Native::TAccessible& Accessible() const { return FAccessible; }
+
 private:
     std::string FCaption;
+    Native::TAccessible FAccessible;
     std::function<void()> FClosed;
     std::function<void()> FFramed;
     int FLeft; // the frame's top-left corner
@@ -140,17 +145,20 @@ private:
 
 class TestButton final : public Native::Button {
 public:
-    TestButton(const TComponentLayout& layout, std::function<void()> clicked);
+    TestButton(const TComponentLayout& layout, Native::TAccessible accessible, std::function<void()> clicked);
     // As a user does.
     void Press() const { FClicked(); }
+    const Native::TAccessible& Accessible() const { return FAccessible; }
 
 private:
+    Native::TAccessible FAccessible;
     std::function<void()> FClicked;
 };
 
 class TestGLArea final : public Native::GLArea {
 public:
-    TestGLArea(TestWindow& parent, const TBounds& bounds, std::function<void()> paint);
+    TestGLArea(TestWindow& parent, const TBounds& bounds, Native::TAccessible accessible,
+        std::function<void()> paint);
     ~TestGLArea() override;
     TestGLArea(const TestGLArea&) = delete;
     TestGLArea& operator=(const TestGLArea&) = delete;
@@ -162,6 +170,10 @@ public:
     TSize DeviceSize() const override { return FDeviceSize; }
     bool CanPresent() const override { return FParent.Visible() && !FParent.Minimised(); }
     void SwapBuffers() override;
+    void SetDescription(const std::string& description) override;
+
+    // What a screen reader is told of the area, as it is now.
+    const Native::TAccessible& Accessible() const { return FAccessible; }
 
     // As a window system does: paints the area, the area moved to a screen
     // of another scale.
@@ -172,6 +184,7 @@ public:
 
 private:
     TestWindow& FParent;
+    Native::TAccessible FAccessible;
     std::function<void()> FPaint;
     TSize FDeviceSize;
     bool FHasContext = false;

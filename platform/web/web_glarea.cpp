@@ -43,10 +43,12 @@ std::string Refusal(WebHandle canvas)
 
 } // namespace
 
-WebGLArea::WebGLArea(WebFormWindow& parent, const TBounds& bounds, std::function<void()> paint)
+WebGLArea::WebGLArea(WebFormWindow& parent, const TBounds& bounds, const Native::TAccessible& accessible,
+    std::function<void()> paint)
     : FParent(parent)
-    , FCanvas(
-          pyramid_canvas_create(parent.Handle(), this, bounds.Left, bounds.Top, bounds.Width, bounds.Height))
+    , FCanvas(pyramid_canvas_create(parent.Handle(), this, accessible.Name.data(), Length(accessible.Name),
+          accessible.Description.data(), Length(accessible.Description), accessible.Language.data(),
+          Length(accessible.Language), bounds.Left, bounds.Top, bounds.Width, bounds.Height))
     , FPaint(std::move(paint))
 {
     FParent.AddArea(this);
@@ -153,13 +155,19 @@ void WebGLArea::SwapBuffers()
     eglSwapBuffers(FDisplay, FSurface);
 }
 
+void WebGLArea::SetDescription(const std::string& description)
+{
+    pyramid_canvas_describe(FCanvas, description.data(), Length(description));
+}
+
 void WebGLArea::Paint() const
 {
     FPaint();
 }
 
 std::unique_ptr<Native::GLArea> Native::CreateGLArea(
-    Window& parent, const TBounds& bounds, std::function<void()> paint)
+    Window& parent, const TBounds& bounds, const TAccessible& accessible, std::function<void()> paint)
 {
-    return std::make_unique<WebGLArea>(static_cast<WebFormWindow&>(parent), bounds, std::move(paint));
+    return std::make_unique<WebGLArea>(
+        static_cast<WebFormWindow&>(parent), bounds, accessible, std::move(paint));
 }

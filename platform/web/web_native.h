@@ -9,6 +9,8 @@
 
 #include <EGL/egl.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 // Something in the page whose event the program is told of: a button's
@@ -29,9 +31,10 @@ using WebHandle = int;
 // The page side's functions (web_page.js). Texts are UTF-8, with their length.
 extern "C" {
 // A form's block in the page, hidden, at left, top with a client area of
-// width x height CSS pixels; the page's title becomes the caption.
-WebHandle pyramid_form_create(
-    const char* caption, int captionLength, int left, int top, int width, int height);
+// width x height CSS pixels, its texts in language (a BCP 47 tag); the page's
+// title becomes the caption.
+WebHandle pyramid_form_create(const char* caption, int captionLength, const char* language,
+    int languageLength, int left, int top, int width, int height);
 void pyramid_form_show(WebHandle form);
 void pyramid_form_hide(WebHandle form);
 // The block's place in the page and its client area's size: left, top,
@@ -40,14 +43,21 @@ void pyramid_form_bounds(WebHandle form, int* bounds);
 void pyramid_form_move(WebHandle form, int left, int top);
 // The part of the page that is in view: left, top, width, height.
 void pyramid_page_view(int* bounds);
-// A push button in form, in the page's tab order if tabStop.
+// A push button in form, in the page's tab order if tabStop, its caption in
+// language (empty: the form's).
 WebHandle pyramid_button_create(WebHandle form, WebEventTarget* target, const char* caption,
-    int captionLength, int left, int top, int width, int height, int tabStop);
+    int captionLength, const char* language, int languageLength, int left, int top, int width, int height,
+    int tabStop);
 // A canvas in form whose drawing buffer has the device's resolution; target
 // is told when its size in device pixels changes (the page zoomed, or moved
-// to a screen of another scale), once the buffer has that size.
-WebHandle pyramid_canvas_create(
-    WebHandle form, WebEventTarget* target, int left, int top, int width, int height);
+// to a screen of another scale), once the buffer has that size. Screen
+// readers know it as a picture of that name and description, in language
+// (empty: the form's).
+WebHandle pyramid_canvas_create(WebHandle form, WebEventTarget* target, const char* name, int nameLength,
+    const char* description, int descriptionLength, const char* language, int languageLength, int left,
+    int top, int width, int height);
+// The canvas's description from now on.
+void pyramid_canvas_describe(WebHandle canvas, const char* description, int descriptionLength);
 // The drawing buffer's width and height.
 void pyramid_canvas_device_size(WebHandle canvas, int* size);
 // Makes canvas the one Emscripten's EGL creates its surface and context on,
@@ -78,11 +88,18 @@ void pyramid_page_say(const char* text, int length);
 void pyramid_page_end(int status);
 }
 
+// A text for the page side: its bytes and their number.
+inline int Length(std::string_view text)
+{
+    return static_cast<int>(text.size());
+}
+
 class WebGLArea;
 
 class WebFormWindow final : public Native::Window {
 public:
-    WebFormWindow(const TFormLayout& layout, std::function<void()> closed);
+    WebFormWindow(
+        const TFormLayout& layout, const Native::TAccessible& accessible, std::function<void()> closed);
     ~WebFormWindow() override;
     WebFormWindow(const WebFormWindow&) = delete;
     WebFormWindow& operator=(const WebFormWindow&) = delete;
@@ -109,7 +126,8 @@ private:
 
 class WebGLArea final : public Native::GLArea, public WebEventTarget {
 public:
-    WebGLArea(WebFormWindow& parent, const TBounds& bounds, std::function<void()> paint);
+    WebGLArea(WebFormWindow& parent, const TBounds& bounds, const Native::TAccessible& accessible,
+        std::function<void()> paint);
     ~WebGLArea() override;
     WebGLArea(const WebGLArea&) = delete;
     WebGLArea& operator=(const WebGLArea&) = delete;
@@ -121,6 +139,7 @@ public:
     TSize DeviceSize() const override;
     bool CanPresent() const override;
     void SwapBuffers() override;
+    void SetDescription(const std::string& description) override;
 
     // The form has been shown, or the area's size in device pixels has
     // changed: the area paints.

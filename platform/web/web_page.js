@@ -50,22 +50,32 @@ var LibraryPyramidPage = {
       }
     },
 
-    // The page's line about the program.
+    // The language of an element's texts, where it differs from that of the
+    // element around it.
+    speak: function(element, language, languageLength) {
+      if (languageLength > 0) element.lang = PyramidPage.text(language, languageLength);
+    },
+
+    // The page's line about the program: a polite live region, so that a
+    // screen reader says what it comes to say. It stays in the page while
+    // empty (taking no room), so that what it says later is announced.
     say: function(text) {
       var line = document.getElementById('pyramid-status');
       if (!line) {
         line = document.createElement('p');
         line.id = 'pyramid-status';
+        line.setAttribute('role', 'status');
+        line.setAttribute('aria-live', 'polite');
         document.body.appendChild(line);
       }
       line.textContent = text;
-      line.hidden = text === '';
     },
   },
 
-  pyramid_form_create: function(caption, captionLength, left, top, width, height) {
+  pyramid_form_create: function(caption, captionLength, language, languageLength, left, top, width, height) {
     var form = document.createElement('div');
     form.className = 'pyramid-form';
+    PyramidPage.speak(form, language, languageLength);
     PyramidPage.place(form, left, top, width, height);
     // A form's face, resizable from its corner as a window is from its border.
     form.style.boxSizing = 'content-box';
@@ -119,9 +129,11 @@ var LibraryPyramidPage = {
     HEAP32.set([0, 0, page.clientWidth, page.clientHeight], bounds >> 2);
   },
 
-  pyramid_button_create: function(form, target, caption, captionLength, left, top, width, height, tabStop) {
+  pyramid_button_create: function(form, target, caption, captionLength, language, languageLength,
+                                  left, top, width, height, tabStop) {
     var button = document.createElement('button');
     button.type = 'button';
+    PyramidPage.speak(button, language, languageLength);
     PyramidPage.place(button, left, top, width, height);
     button.style.boxSizing = 'border-box';
     button.textContent = PyramidPage.text(caption, captionLength);
@@ -131,11 +143,24 @@ var LibraryPyramidPage = {
     return PyramidPage.add(button);
   },
 
-  pyramid_canvas_create: function(formHandle, target, left, top, width, height) {
+  pyramid_canvas_create: function(formHandle, target, name, nameLength, description, descriptionLength,
+                                  language, languageLength, left, top, width, height) {
     var form = PyramidPage.handles[formHandle];
     var canvas = document.createElement('canvas');
     PyramidPage.place(canvas, left, top, width, height);
     canvas.style.display = 'block';
+    // A picture to a screen reader, with its name, and its description in a
+    // hidden element of its own beside it, which the program keeps in step
+    // with what the canvas shows.
+    canvas.setAttribute('role', 'img');
+    canvas.setAttribute('aria-label', PyramidPage.text(name, nameLength));
+    PyramidPage.speak(canvas, language, languageLength);
+    var described = document.createElement('span');
+    described.id = 'pyramid-description-' + PyramidPage.handles.length;
+    described.hidden = true;
+    described.textContent = PyramidPage.text(description, descriptionLength);
+    canvas.setAttribute('aria-describedby', described.id);
+    canvas.pyramidDescription = described;
     // The drawing area takes no focus: a click on it leaves the keyboard's
     // focus where it was.
     canvas.addEventListener('mousedown', function(event) { event.preventDefault(); });
@@ -167,7 +192,12 @@ var LibraryPyramidPage = {
       removeEventListener('resize', check);
     };
     form.appendChild(canvas);
+    form.appendChild(described);
     return PyramidPage.add(canvas);
+  },
+
+  pyramid_canvas_describe: function(handle, description, descriptionLength) {
+    PyramidPage.handles[handle].pyramidDescription.textContent = PyramidPage.text(description, descriptionLength);
   },
 
   pyramid_canvas_device_size: function(handle, size) {
@@ -197,6 +227,7 @@ var LibraryPyramidPage = {
     if (!element) return;
     if (element.pyramidStopWatching) element.pyramidStopWatching();
     if (element.pyramidFit) removeEventListener('resize', element.pyramidFit);
+    if (element.pyramidDescription) element.pyramidDescription.remove();
     element.remove();
     PyramidPage.handles[handle] = null;
   },

@@ -4,9 +4,11 @@
 #include <array>
 #include <utility>
 
-WebFormWindow::WebFormWindow(const TFormLayout& layout, std::function<void()> closed)
-    : FHandle(pyramid_form_create(layout.Caption.data(), static_cast<int>(layout.Caption.size()),
-        layout.Bounds.Left, layout.Bounds.Top, layout.Bounds.Width, layout.Bounds.Height))
+WebFormWindow::WebFormWindow(
+    const TFormLayout& layout, const Native::TAccessible& accessible, std::function<void()> closed)
+    : FHandle(pyramid_form_create(layout.Caption.data(), Length(layout.Caption), accessible.Language.data(),
+        Length(accessible.Language), layout.Bounds.Left, layout.Bounds.Top, layout.Bounds.Width,
+        layout.Bounds.Height))
     , FClosed(std::move(closed))
 {
 }
@@ -70,12 +72,12 @@ void WebFormWindow::RemoveArea(WebGLArea* area)
     std::erase(FAreas, area);
 }
 
-std::unique_ptr<Native::Window> Native::CreateFormWindow(
-    const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed)
+std::unique_ptr<Native::Window> Native::CreateFormWindow(const TFormLayout& layout,
+    const TAccessible& accessible, std::function<void()> closed, std::function<void()> framed)
 {
     // No window manager frames the block: there is nothing to be told later.
     framed = nullptr;
-    return std::make_unique<WebFormWindow>(layout, std::move(closed));
+    return std::make_unique<WebFormWindow>(layout, accessible, std::move(closed));
 }
 
 // The page is the screen the form is placed on: the part of it in view.
@@ -90,9 +92,10 @@ namespace {
 
 class WebPushButton final : public Native::Button, public WebEventTarget {
 public:
-    WebPushButton(const WebFormWindow& parent, const TComponentLayout& layout, std::function<void()> clicked)
-        : FHandle(pyramid_button_create(parent.Handle(), this, layout.Caption.data(),
-            static_cast<int>(layout.Caption.size()), layout.Bounds.Left, layout.Bounds.Top,
+    WebPushButton(const WebFormWindow& parent, const TComponentLayout& layout,
+        const Native::TAccessible& accessible, std::function<void()> clicked)
+        : FHandle(pyramid_button_create(parent.Handle(), this, layout.Caption.data(), Length(layout.Caption),
+            accessible.Language.data(), Length(accessible.Language), layout.Bounds.Left, layout.Bounds.Top,
             layout.Bounds.Width, layout.Bounds.Height, layout.TabStop ? 1 : 0))
         , FClicked(std::move(clicked))
     {
@@ -113,8 +116,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Native::Button> Native::CreatePushButton(
-    Window& parent, const TComponentLayout& layout, std::function<void()> clicked)
+std::unique_ptr<Native::Button> Native::CreatePushButton(Window& parent, const TComponentLayout& layout,
+    const TAccessible& accessible, std::function<void()> clicked)
 {
-    return std::make_unique<WebPushButton>(static_cast<WebFormWindow&>(parent), layout, std::move(clicked));
+    return std::make_unique<WebPushButton>(
+        static_cast<WebFormWindow&>(parent), layout, accessible, std::move(clicked));
 }

@@ -85,7 +85,8 @@ TPixelFormat FromWin32(const PIXELFORMATDESCRIPTOR& descriptor)
 // background brush: nothing ever erases it.
 class Win32GLArea final : public Native::GLArea, public Win32Control {
 public:
-    Win32GLArea(Win32FormWindow& parent, const TBounds& bounds, std::function<void()> paint)
+    Win32GLArea(Win32FormWindow& parent, const TBounds& bounds, const Native::TAccessible& accessible,
+        std::function<void()> paint)
         : FParent(parent)
         , FBounds(bounds)
         , FPaint(std::move(paint))
@@ -95,7 +96,9 @@ public:
         look.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
         Win32::RegisterWindowClass(AreaClassName, Win32::OwnedWindowProcedure<Win32GLArea>, look);
         const RECT place = Win32::ToDevice(bounds, parent.Dpi());
-        FHandle = CreateWindowExW(0, AreaClassName, L"",
+        // Screen readers name a window by its text, as they name the form by
+        // its title and the button by its caption.
+        FHandle = CreateWindowExW(0, AreaClassName, Win32::Wide(accessible.Name).c_str(),
             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, place.left, place.top,
             place.right - place.left, place.bottom - place.top, parent.Handle(), nullptr,
             GetModuleHandleW(nullptr), this);
@@ -117,6 +120,11 @@ public:
         FParent.RemoveControl(*this);
         Win32::DestroyOwnedWindow(FHandle);
     }
+
+    // The system's own object for a window has no description, and none is
+    // told to screen readers here: that would take an accessible object of
+    // the program's own (WM_GETOBJECT) in place of the system's.
+    void SetDescription(const std::string&) override { }
 
     std::optional<TContextFailure> ChoosePixelFormat(
         const TPixelFormat& requested, TPixelFormat& offered) override
@@ -215,7 +223,7 @@ private:
 } // namespace
 
 std::unique_ptr<Native::GLArea> Native::CreateGLArea(
-    Window& parent, const TBounds& bounds, std::function<void()> paint)
+    Window& parent, const TBounds& bounds, const TAccessible& accessible, std::function<void()> paint)
 {
-    return std::make_unique<Win32GLArea>(Win32Handle(&parent), bounds, std::move(paint));
+    return std::make_unique<Win32GLArea>(Win32Handle(&parent), bounds, accessible, std::move(paint));
 }

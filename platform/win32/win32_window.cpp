@@ -205,8 +205,10 @@ ATOM Win32::RegisterWindowClass(const wchar_t* name, WNDPROC procedure, WNDCLASS
     return atom;
 }
 
+// Windows tells screen readers what a window and a button are, and names
+// them by their title and caption.
 std::unique_ptr<Native::Window> Native::CreateFormWindow(
-    const TFormLayout& layout, std::function<void()> closed, std::function<void()> framed)
+    const TFormLayout& layout, const TAccessible&, std::function<void()> closed, std::function<void()> framed)
 {
     // Windows frames a window itself as it makes it: the frame is known
     // before the window is shown, so there is nothing to be told later.
@@ -281,7 +283,7 @@ void Win32PushButton::Clicked() const
 }
 
 std::unique_ptr<Native::Button> Native::CreatePushButton(
-    Window& parent, const TComponentLayout& layout, std::function<void()> clicked)
+    Window& parent, const TComponentLayout& layout, const TAccessible&, std::function<void()> clicked)
 {
     return std::make_unique<Win32PushButton>(Win32Handle(&parent), layout, std::move(clicked));
 }

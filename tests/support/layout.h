@@ -12,6 +12,8 @@
 #include <QSize>
 #include <QString>
 
+#include <stdexcept>
+
 namespace Designed {
 
 inline QRect ToRect(const TBounds& bounds)
@@ -22,6 +24,15 @@ inline QRect ToRect(const TBounds& bounds)
 inline QRect BoundsOf(TComponentKind kind)
 {
     return ToRect(::BoundsOf(Unit1Layout, kind));
+}
+
+// The layout's first component of kind.
+inline const TComponentLayout& Component(TComponentKind kind)
+{
+    for (const TComponentLayout& component : Unit1Layout.Components)
+        if (component.Kind == kind)
+            return component;
+    throw std::logic_error("the layout has no such component");
 }
 
 // The drawing area in the client area. Its size is the viewport's too,

@@ -1,5 +1,8 @@
 #include "tests/support/screen.h"
 
+#include "tests/support/picture.h"
+#include "tests/support/pyramid_model.h"
+
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -16,4 +19,9 @@ QImage GrabScreen(const QRect& rect)
 QImage GrabScreen(const QWidget& widget)
 {
     return GrabScreen(QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()));
+}
+
+bool ScreenShowsAFrame(const QRect& rect)
+{
+    return CountShowing(GrabScreen(rect), PyramidModel::Background()) > rect.width() * rect.height() / 2;
 }

@@ -10,3 +10,7 @@ QImage GrabScreen(const QRect& rect);
 
 // What the screen shows over widget.
 QImage GrabScreen(const QWidget& widget);
+
+// Whether the screen shows a frame of the program over a drawing area at
+// rect: mostly the background, which only a frame brings.
+bool ScreenShowsAFrame(const QRect& rect);

@@ -14,6 +14,7 @@
 // and exits with status 0; with status 1 if no such window appeared.
 
 #include "platform/win32/win32_native.h"
+#include "tests/windows/other_form.h"
 
 #include <cstdio>
 
@@ -50,12 +51,7 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM form)
 int main()
 {
     SeeDevicePixels();
-    HWND form = nullptr;
-    for (int waited = 0; form == nullptr && waited < 30000; waited += 100) {
-        form = FindWindowW(nullptr, L"Form1");
-        if (form == nullptr)
-            Sleep(100);
-    }
+    HWND form = WaitForWindow(L"Form1", 30000);
     if (form == nullptr) {
         std::printf("no window Form1\n");
         return 1;

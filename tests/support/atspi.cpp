@@ -1,0 +1,225 @@
+#include "tests/support/atspi.h"
+
+#include <atspi/atspi.h>
+#include <gio/gio.h>
+
+#include <cstdlib>
+
+namespace AtSpi {
+
+namespace {
+
+    // A string libatspi gives, freed; empty where it gave none.
+    std::string Taken(gchar* text, GError* error)
+    {
+        if (error != nullptr)
+            g_error_free(error);
+        if (text == nullptr)
+            return {};
+        std::string taken(text);
+        g_free(text);
+        return taken;
+    }
+
+} // namespace
+
+bool Enable(std::string& reason)
+{
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+        reason = "no D-Bus session bus of the test's own (run it under dbus-run-session)";
+        return false;
+    }
+    // The property a desktop sets when a screen reader or another assistive
+    // tool starts; the accessibility bus's launcher keeps it, and toolkits
+    // read it as they start.
+    GError* error = nullptr;
+    GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (session == nullptr) {
+        reason = error != nullptr ? error->message : "no session bus";
+        g_clear_error(&error);
+        return false;
+    }
+    GVariant* reply = g_dbus_connection_call_sync(session, "org.a11y.Bus", "/org/a11y/bus",
+        "org.freedesktop.DBus.Properties", "Set",
+        g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(TRUE)), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
+    g_object_unref(session);
+    if (reply == nullptr) {
+        reason = std::string("the accessibility bus could not be turned on: ")
+            + (error != nullptr ? error->message : "no reason given");
+        g_clear_error(&error);
+        return false;
+    }
+    g_variant_unref(reply);
+    if (atspi_init() > 1) {
+        reason = "libatspi could not connect to the accessibility bus";
+        return false;
+    }
+    return true;
+}
+
+Node::Node(AtspiAccessible* object)
+    : FObject(static_cast<AtspiAccessible*>(g_object_ref(object)))
+{
+}
+
+Node::Node(const Node& other)
+    : Node(other.FObject)
+{
+}
+
+Node& Node::operator=(const Node& other)
+{
+    g_object_ref(other.FObject);
+    g_object_unref(FObject);
+    FObject = other.FObject;
+    return *this;
+}
+
+Node::~Node()
+{
+    g_object_unref(FObject);
+}
+
+std::string Node::Name() const
+{
+    return Text(atspi_accessible_get_name);
+}
+
+std::string Node::Description() const
+{
+    return Text(atspi_accessible_get_description);
+}
+
+std::string Node::Role() const
+{
+    return Text(atspi_accessible_get_role_name);
+}
+
+std::string Node::Text(gchar* (*get)(AtspiAccessible*, GError**)) const
+{
+    GError* error = nullptr;
+    gchar* text = get(FObject, &error);
+    return Taken(text, error);
+}
+
+std::vector<Node> Node::Children() const
+{
+    std::vector<Node> children;
+    GError* error = nullptr;
+    const gint count = atspi_accessible_get_child_count(FObject, &error);
+    g_clear_error(&error);
+    for (gint i = 0; i < count; ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(FObject, i, &error);
+        g_clear_error(&error);
+        if (child == nullptr)
+            continue;
+        children.emplace_back(child);
+        g_object_unref(child);
+    }
+    return children;
+}
+
+std::vector<std::string> Node::Actions() const
+{
+    std::vector<std::string> actions;
+    AtspiAction* action = atspi_accessible_get_action_iface(FObject);
+    if (action == nullptr)
+        return actions;
+    GError* error = nullptr;
+    const gint count = atspi_action_get_n_actions(action, &error);
+    g_clear_error(&error);
+    for (gint i = 0; i < count; ++i) {
+        gchar* name = atspi_action_get_action_name(action, i, &error);
+        actions.push_back(Taken(name, error));
+        error = nullptr;
+    }
+    g_object_unref(action);
+    return actions;
+}
+
+bool Node::Do(const std::string& name) const
+{
+    const std::vector<std::string> actions = Actions();
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (actions[i] != name)
+            continue;
+        AtspiAction* action = atspi_accessible_get_action_iface(FObject);
+        GError* error = nullptr;
+        const bool done = atspi_action_do_action(action, static_cast<gint>(i), &error);
+        g_clear_error(&error);
+        g_object_unref(action);
+        return done;
+    }
+    return false;
+}
+
+std::optional<TBounds> Node::OnScreen() const
+{
+    AtspiComponent* component = atspi_accessible_get_component_iface(FObject);
+    if (component == nullptr)
+        return std::nullopt;
+    GError* error = nullptr;
+    AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
+    g_object_unref(component);
+    g_clear_error(&error);
+    if (rect == nullptr)
+        return std::nullopt;
+    const TBounds extents {rect->x, rect->y, rect->width, rect->height};
+    g_free(rect);
+    return extents;
+}
+
+std::optional<Node> Node::Find(const std::string& role) const
+{
+    if (Role() == role)
+        return *this;
+    for (const Node& child : Children())
+        if (std::optional<Node> found = child.Find(role))
+            return found;
+    return std::nullopt;
+}
+
+std::vector<Node> Applications()
+{
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    std::vector<Node> applications = Node(desktop).Children();
+    g_object_unref(desktop);
+    return applications;
+}
+
+struct DescriptionChanges::Listener {
+    AtspiEventListener* listener = nullptr;
+};
+
+namespace {
+
+    constexpr char DescriptionChanged[] = "object:property-change:accessible-description";
+
+} // namespace
+
+DescriptionChanges::DescriptionChanges()
+    : FListener(std::make_unique<Listener>())
+{
+    FListener->listener = atspi_event_listener_new(
+        [](AtspiEvent* event, void* seen) {
+            const Node source(event->source);
+            static_cast<std::vector<std::string>*>(seen)->push_back(
+                source.Role() + " " + source.Name() + ": " + source.Description());
+            g_boxed_free(ATSPI_TYPE_EVENT, event);
+        },
+        &FSeen, nullptr);
+    GError* error = nullptr;
+    atspi_event_listener_register(FListener->listener, DescriptionChanged, &error);
+    g_clear_error(&error);
+}
+
+DescriptionChanges::~DescriptionChanges()
+{
+    GError* error = nullptr;
+    atspi_event_listener_deregister(FListener->listener, DescriptionChanged, &error);
+    g_clear_error(&error);
+    g_object_unref(FListener->listener);
+}
+
+} // namespace AtSpi
