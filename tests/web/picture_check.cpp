@@ -4,8 +4,10 @@
 //
 //   web_picture_check layout
 //     the designed form as JSON: its caption, place and client size, the
-//     drawing area's and the button's boxes in it, and the keys a user may
-//     press on the focused button;
+//     drawing area's and the button's boxes in it, the keys a user may
+//     press on the focused button, and what screen readers are to be told
+//     (the form's language, the drawing area's name and descriptions, the
+//     button's language);
 //   web_picture_check look PNG LEFT TOP WIDTH HEIGHT [FIRST VIEWPORT_W VIEWPORT_H [FORM_W FORM_H]]
 //     the part of the screenshot PNG at that box (in its pixels) as JSON:
 //     its size, how many of its pixels show the background, and, given
@@ -33,6 +35,11 @@ QJsonArray Box(const QRect& rect)
     return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QJsonObject Layout()
 {
     QJsonArray keys;
@@ -43,11 +50,21 @@ QJsonObject Layout()
             {QStringLiteral("presses"), key.presses}});
     const QPoint place = Designed::FramePosition();
     const QSize client = Designed::ClientSize();
+    const TComponentLayout& area = Designed::Component(TComponentKind::OpenGLControl);
+    const TComponentLayout& button = Designed::Component(TComponentKind::Button);
+    const QJsonObject accessible {{QStringLiteral("language"), Text(Unit1Layout.Language)},
+        {QStringLiteral("area"),
+            QJsonObject {{QStringLiteral("name"), Text(area.AccessibleName)},
+                {QStringLiteral("description"), Text(area.AccessibleDescription)},
+                {QStringLiteral("animated"), Text(area.AnimatedDescription)}}},
+        {QStringLiteral("button"),
+            QJsonObject {{QStringLiteral("name"), Text(button.Caption)},
+                {QStringLiteral("language"), Text(button.Language)}}}};
     return {{QStringLiteral("caption"), Designed::Caption()},
         {QStringLiteral("place"), QJsonArray {place.x(), place.y()}},
         {QStringLiteral("client"), QJsonArray {client.width(), client.height()}},
         {QStringLiteral("area"), Box(Designed::Area())}, {QStringLiteral("button"), Box(Designed::Button())},
-        {QStringLiteral("keys"), keys}};
+        {QStringLiteral("keys"), keys}, {QStringLiteral("accessible"), accessible}};
 }
 
 std::optional<QJsonObject> Look(const QStringList& arguments)

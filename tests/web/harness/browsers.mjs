@@ -13,7 +13,7 @@ import {createServer} from 'node:net';
 import {setTimeout as sleep} from 'node:timers/promises';
 
 import puppeteer from 'puppeteer-core';
-import {Builder, Origin} from 'selenium-webdriver';
+import {Builder, By, Origin} from 'selenium-webdriver';
 
 // What the page writes to its console that is no fault of the program's:
 // the notice that Emscripten's OpenGL emulation gives every time it starts
@@ -171,6 +171,14 @@ class PuppeteerPage extends Page {
         return this.dialogs.length;
     }
 
+    // Whether the engine's accessibility tree holds an object of that role
+    // (as the engine names it: "image", "button", ...) and name, found by
+    // puppeteer's ARIA query, which asks the engine's tree itself.
+    async hasAccessible(role, name) {
+        const query = `::-p-aria([name=${JSON.stringify(name)}][role=${JSON.stringify(role)}])`;
+        return (await this.page.$(query)) !== null;
+    }
+
     // Chromium's DevTools session for the page (for what only it can tell,
     // such as its accessibility tree); null in other engines.
     async devTools() {
@@ -324,6 +332,21 @@ class WebKitPage extends Page {
         } catch {
             return 0;
         }
+    }
+
+    // The same through WebDriver's computed role and label of each element
+    // of the page's body (of those the engine gives them for: not of hidden
+    // ones).
+    async hasAccessible(role, name) {
+        for (const element of await this.driver.findElements(By.css('body *'))) {
+            try {
+                if ((await element.getAriaRole()) === role && (await element.getAccessibleName()) === name)
+                    return true;
+            } catch {
+                // An element out of the accessibility tree.
+            }
+        }
+        return false;
     }
 
     async devTools() {

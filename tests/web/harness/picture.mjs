@@ -17,7 +17,8 @@ async function check(...args) {
 
 // The form as it is designed: {caption, place: [x, y], client: [w, h],
 // area: [x, y, w, h], button: [x, y, w, h], keys: [{row, key, code,
-// presses}]}, boxes in the client area.
+// presses}], accessible: {language, area: {name, description, animated},
+// button: {name, language}}}, boxes in the client area.
 export const Designed = await check('layout');
 
 const folder = await mkdtemp(join(tmpdir(), 'pyramid-web-'));
