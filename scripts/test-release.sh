@@ -5,7 +5,12 @@
 # user of that release would run it. Needs root (through sudo otherwise) for
 # the root's mounts and chroot.
 #
-#   scripts/test-release.sh RELEASE [CTEST_OPTION...]
+#   scripts/test-release.sh [--allow-expired] RELEASE [CTEST_OPTION...]
+#
+# A dated snapshot mirror serves Release files past their Valid-Until date,
+# which apt refuses as it would a replayed old one; --allow-expired makes apt
+# take them all the same, for making the base and inside the run (the run
+# says so). Without it, such a mirror fails the run.
 #
 # The release's minimal base (debootstrap --variant=minbase from the mirror
 # apt already uses, with the release's updates and security updates) is made
@@ -20,15 +25,15 @@ cd "$(dirname "$0")/.."
 self=$PWD/scripts/test-release.sh
 
 usage() {
-    echo "usage: scripts/test-release.sh RELEASE [CTEST_OPTION...]" >&2
+    echo "usage: scripts/test-release.sh [--allow-expired] RELEASE [CTEST_OPTION...]" >&2
     exit 2
 }
 
 # Inside the run's namespaces (the script starts itself again there): the
 # root is put together, the clone made, and the test command run in it.
 if [ -n "${PYRAMID_RELEASE_RUN:-}" ]; then
-    base=$1 run=$2
-    shift 2
+    base=$1 run=$2 apt_options=$3
+    shift 3
     root=$run/root
     mkdir -p "$root" "$run/upper" "$run/work"
     mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/upper,workdir=$run/work" "$root"
@@ -43,6 +48,9 @@ if [ -n "${PYRAMID_RELEASE_RUN:-}" ]; then
     mount -t tmpfs -o mode=755,nosuid,nodev tmpfs "$root/run"
     mkdir -p "$root/run/lock"
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+    if [ -n "$apt_options" ]; then
+        echo "$apt_options" >"$root/etc/apt/apt.conf.d/99pyramid-test-release"
+    fi
 
     git clone -q "$PWD" "$root/root/pyramid"
     git -C "$root/root/pyramid" checkout -q --detach "$(git rev-parse HEAD)"
@@ -54,13 +62,24 @@ if [ -n "${PYRAMID_RELEASE_RUN:-}" ]; then
         sh -c 'cd /root/pyramid && exec scripts/test.sh "$@"' scripts/test.sh "$@"
 fi
 
+allow_expired=""
+if [ "${1:-}" = --allow-expired ]; then
+    allow_expired=$1
+    shift
+fi
 [ "$#" -ge 1 ] || usage
 release=$1
 shift
 case "$release" in "" | -* | */* | .*) usage ;; esac
 
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo "$self" "$release" "$@"
+    exec sudo "$self" $allow_expired "$release" "$@"
+fi
+# What apt is told, in the base while it is made and in the run's root.
+apt_options=""
+if [ -n "$allow_expired" ]; then
+    apt_options='Acquire::Check-Valid-Until "false";'
+    echo "test-release: --allow-expired: apt takes the mirror's Release files even past their Valid-Until date"
 fi
 scripts/setup.sh --release
 
@@ -86,6 +105,16 @@ mirror() {
     apt-get indextargets --format '$(REPO_URI)' "Label: $1" | sort -u | head -n 1
 }
 
+# served URI SUITE: whether the mirror at URI has SUITE.
+served() {
+    _served=$(mktemp -d)
+    _status=0
+    /usr/lib/apt/apt-helper download-file "${1%/}/dists/$2/Release" "$_served/Release" >/dev/null 2>&1 \
+        || _status=1
+    rm -rf "$_served"
+    return "$_status"
+}
+
 # One run at a time makes the base; the others wait for it.
 mkdir -p "$cache"
 exec 9>"$cache/$release.lock"
@@ -106,10 +135,14 @@ if [ ! -e "$base/etc/pyramid-base" ]; then
         exit 1
     }
     rm -f "$base.new/etc/apt/sources.list"
+    # The release's updates and security updates, where the mirrors have
+    # them (unstable has neither).
+    suites=$release
+    served "$archive" "$release-updates" && suites="$suites $release-updates"
     {
-        printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\n' "$archive" "$release" "$release"
+        printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\n' "$archive" "$suites"
         printf 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg\n'
-        if [ -n "$security" ]; then
+        if [ -n "$security" ] && served "$security" "$release-security"; then
             printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\n' "$security" "$release"
             printf 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg\n'
         fi
@@ -118,6 +151,10 @@ if [ ! -e "$base/etc/pyramid-base" ]; then
     printf '#!/bin/sh\nexit 101\n' >"$base.new/usr/sbin/policy-rc.d"
     chmod 755 "$base.new/usr/sbin/policy-rc.d"
     cp -L /etc/resolv.conf "$base.new/etc/resolv.conf"
+    # (What apt is told for this run stays out of the base, which later runs
+    # share.)
+    expired_conf=$base.new/etc/apt/apt.conf.d/99pyramid-test-release
+    [ -z "$apt_options" ] || echo "$apt_options" >"$expired_conf"
     # shellcheck disable=SC2016 # expanded by the inner shell
     unshare --mount --propagation private sh -c 'mount -t proc proc "$1/proc" && chroot "$1" sh -c \
         "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get upgrade -y -qq \
@@ -126,6 +163,7 @@ if [ ! -e "$base/etc/pyramid-base" ]; then
         echo "test-release: updating the base failed; its log is $cache/$release.log" >&2
         exit 1
     }
+    rm -f "$expired_conf"
     date -u +%Y-%m-%dT%H:%M:%SZ >"$base.new/etc/pyramid-base"
     mv "$base.new" "$base"
     echo "test-release: base made in $(took "$started")"
@@ -160,7 +198,7 @@ started=$(seconds)
 # (A command started in the background ignores interrupts; the run's own
 # processes must not inherit that.)
 PYRAMID_RELEASE_RUN=1 env --default-signal=INT,QUIT unshare --mount --propagation private --pid --fork --kill-child \
-    "$self" "$base" "$run" "$@" &
+    "$self" "$base" "$run" "$apt_options" "$@" &
 child=$!
 status=0
 wait "$child" || status=$?
