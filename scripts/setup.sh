@@ -8,7 +8,15 @@
 # sudo when not run as root.
 #
 #   scripts/setup.sh [--test | --windows | --web | --release | --dist] [PACKAGE...]
+#
+# A package is named as each release has it: "NEW|OLD" is whichever of the
+# names the release has, the first it has if it has both (a package renamed
+# from OLD to NEW, say). A name that ends in "?" is a tool not every release
+# has: where the release has none, it is left out and said so, and the tests
+# that need it are skipped with the reason (scripts/test.sh fails on Debian
+# 12 and 13 if any is).
 set -eu
+. "$(dirname "$0")/lib.sh"
 
 # The compiler and build tools, Qt's development files and its Wayland
 # platform, the OpenGL and GLU libraries the program loads with Mesa's
@@ -36,8 +44,8 @@ test_packages="
   x11-xserver-utils openbox weston
   librsvg2-bin icoutils imagemagick
   desktop-file-utils appstream dpkg-dev file binutils lintian
-  binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64 wine
-  emscripten chromium firefox-esr webkit2gtk-driver
+  binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64? wine?
+  emscripten chromium firefox-esr webkitgtk-webdriver|webkit2gtk-driver
   wixl msitools osslsigncode zip openssl
 "
 
@@ -92,25 +100,69 @@ case "${1:-}" in
         ;;
 esac
 
-missing=""
-for package in $packages "$@"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    case "$status" in
-        *"ok installed") ;;
-        *) missing="$missing $package" ;;
+# installed NAME: whether the package NAME is installed.
+installed() {
+    case "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" in
+        *"ok installed") return 0 ;;
     esac
+    return 1
+}
+
+# The entries with no name installed; none, and there is nothing to do.
+wanted=""
+for entry in $packages "$@"; do
+    names=$(echo "${entry%\?}" | tr '|' ' ')
+    found=""
+    for name in $names; do
+        if installed "$name"; then
+            found=$name
+            break
+        fi
+    done
+    [ -n "$found" ] || wanted="$wanted $entry"
 done
-[ -n "$missing" ] || exit 0
+[ -n "$wanted" ] || exit 0
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
 fi
-echo "Installing:$missing"
 # Another package manager at work (an unattended upgrade, say) is waited for
 # rather than failed on.
 lock="-o DPkg::Lock::Timeout=600"
 # shellcheck disable=SC2086 # the option and the list are meant to split into words
 $sudo apt-get $lock update -qq
+
+# available NAME: whether this release has a package NAME to install.
+available() {
+    LC_ALL=C apt-cache policy "$1" 2>/dev/null | grep -q '^  Candidate: [^(]'
+}
+
+release=$(pyramid_release)
+missing=""
+unavailable=""
+for entry in $wanted; do
+    chosen=""
+    for name in $(echo "${entry%\?}" | tr '|' ' '); do
+        if available "$name"; then
+            chosen=$name
+            break
+        fi
+    done
+    if [ -n "$chosen" ]; then
+        missing="$missing $chosen"
+    elif [ "$entry" != "${entry%\?}" ]; then
+        echo "setup: $release has no package ${entry%\?}; the tests that need it will be skipped"
+    else
+        unavailable="$unavailable ${entry%\?}"
+    fi
+done
+if [ -n "$unavailable" ]; then
+    echo "setup: $release has no package for:$unavailable" >&2
+    exit 1
+fi
+[ -n "$missing" ] || exit 0
+
+echo "Installing:$missing"
 # shellcheck disable=SC2086
 DEBIAN_FRONTEND=noninteractive $sudo apt-get $lock install -y -qq --no-install-recommends $missing
