@@ -59,3 +59,20 @@ pyramid_xvfb() {
         exit "$_pyramid_status"
     )
 }
+
+# pyramid_release: this system's name and release.
+pyramid_release() {
+    (. /etc/os-release && echo "${PRETTY_NAME:-$ID}")
+}
+
+# pyramid_release_has_everything: whether this is a release with every
+# package the tests need (Debian 12 and 13), on which no test may be skipped.
+pyramid_release_has_everything() {
+    (
+        . /etc/os-release
+        case "${ID:-}:${VERSION_ID:-}" in
+            debian:12 | debian:13) exit 0 ;;
+        esac
+        exit 1
+    )
+}

@@ -5,6 +5,11 @@
 # OpenGL, no window manager. The caller's own display is never used.
 #
 #   scripts/test.sh [CTEST_OPTION...]
+#
+# A test that needs a tool this release does not have is skipped, with the
+# reason; the tests that did not run are listed at the end with theirs. On
+# Debian 12 and 13, which have everything the tests need, that fails the
+# test command.
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -12,4 +17,33 @@ scripts/setup.sh --test
 scripts/build.sh
 
 # The window tests look at the screen, so they run one at a time.
-pyramid_xvfb ctest --test-dir build --output-on-failure --timeout 120 "$@"
+report=build/Testing/last-run.xml
+rm -f "$report"
+status=0
+pyramid_xvfb ctest --test-dir build --output-on-failure --timeout 120 --output-junit "$PWD/$report" "$@" \
+    || status=$?
+[ -f "$report" ] || exit "$status"
+
+# The tests that did not run, skipped or disabled, with the first line of
+# what each said.
+not_run=$(awk '
+    /<testcase / {
+        name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name)
+        skipped = ($0 ~ /status="(notrun|disabled)"/); said = ""
+    }
+    skipped && said == "" && /<system-out>/ {
+        said = $0; sub(/.*<system-out>/, "", said); sub(/<\/system-out>.*/, "", said)
+        gsub(/&quot;/, "\"", said); gsub(/&apos;/, "'\''", said)
+        gsub(/&lt;/, "<", said); gsub(/&gt;/, ">", said); gsub(/&amp;/, "\\&", said)
+    }
+    skipped && /<\/testcase>/ { print "  " name ": " said; skipped = 0 }
+' "$report")
+if [ -n "$not_run" ]; then
+    echo "test: these tests did not run here:"
+    echo "$not_run"
+    if pyramid_release_has_everything; then
+        echo "test: $(pyramid_release) has all the tests need, so nothing may be skipped on it" >&2
+        [ "$status" -ne 0 ] || status=1
+    fi
+fi
+exit "$status"

@@ -1,0 +1,91 @@
+# The tools that some tests need and that not every system has, and the tests
+# that need them. A tool is found by what it is; where it is not there, the
+# tests that need it are still registered, but each only says why it does not
+# run and is counted by ctest as skipped. ctest names every missing tool and
+# its reason before it runs the tests, and scripts/test.sh fails where nothing
+# may be skipped.
+#
+#   pyramid_missing(TOOL REASON)  TOOL (a short name: wine) is not here, for
+#                                 REASON (a sentence)
+#   pyramid_add_test(NAME name NEEDS TOOL... COMMAND command...)
+#                                 add_test, or the test skipped with the
+#                                 reason of the first TOOL missing
+#
+# pyramid_find_wine() finds Wine.
+
+function(pyramid_missing tool reason)
+  set_property(GLOBAL PROPERTY PYRAMID_MISSING_${tool} "${reason}")
+  set_property(GLOBAL APPEND PROPERTY PYRAMID_MISSING_TOOLS ${tool})
+endfunction()
+
+function(pyramid_add_test)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" NAME "NEEDS;COMMAND")
+  foreach(tool IN LISTS arg_NEEDS)
+    get_property(reason GLOBAL PROPERTY PYRAMID_MISSING_${tool})
+    if(reason)
+      add_test(NAME ${arg_NAME} COMMAND ${CMAKE_COMMAND} -E echo "Skipped: ${reason}")
+      set_tests_properties(${arg_NAME} PROPERTIES SKIP_REGULAR_EXPRESSION "^Skipped: ")
+      return()
+    endif()
+  endforeach()
+  add_test(NAME ${arg_NAME} COMMAND ${arg_COMMAND})
+endfunction()
+
+# At the end of the directory that calls it: the missing tools and their
+# reasons, written where ctest reads and prints them before it runs the tests.
+function(pyramid_say_missing_tools)
+  cmake_language(DEFER CALL _pyramid_say_missing_tools)
+endfunction()
+
+function(_pyramid_say_missing_tools)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/missing_tools.cmake)
+  file(WRITE ${script} "")
+  get_property(tools GLOBAL PROPERTY PYRAMID_MISSING_TOOLS)
+  foreach(tool IN LISTS tools)
+    get_property(reason GLOBAL PROPERTY PYRAMID_MISSING_${tool})
+    string(REPLACE "\"" "\\\"" reason "${reason}")
+    file(APPEND ${script} "message(STATUS \"Skipped here, the tests that need ${tool}: ${reason}\")\n")
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# Wine, which runs the Windows tests here: PYRAMID_WINE, the wine command,
+# and PYRAMID_WINESERVER, the server of that Wine. Some systems put the
+# server on PATH beside wine, others keep it only beside Wine's own loader in
+# Wine's library folder (a multiarch one, say); the server taken is the one
+# that reports the version of the wine found. Where either is not there,
+# Wine is missing with the reason.
+function(pyramid_find_wine)
+  find_program(PYRAMID_WINE wine)
+  if(NOT PYRAMID_WINE)
+    pyramid_missing(wine "Wine is not installed (no wine on PATH)")
+    return()
+  endif()
+  execute_process(COMMAND ${PYRAMID_WINE} --version
+    OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  string(REGEX MATCH "^wine-([0-9][^ ]*)" version "${version}")
+  set(PYRAMID_WINE_VERSION ${CMAKE_MATCH_1})
+  if(NOT PYRAMID_WINE_VERSION)
+    pyramid_missing(wine "${PYRAMID_WINE} does not tell its version")
+    return()
+  endif()
+  set(places)
+  foreach(prefix IN LISTS CMAKE_SYSTEM_PREFIX_PATH)
+    file(GLOB found LIST_DIRECTORIES true ${prefix}/lib/wine ${prefix}/lib/*/wine ${prefix}/libexec/wine)
+    list(APPEND places ${found})
+  endforeach()
+  find_program(PYRAMID_WINESERVER NAMES wineserver wineserver64 PATHS ${places}
+    VALIDATOR _pyramid_is_wine_server)
+  if(NOT PYRAMID_WINESERVER)
+    pyramid_missing(wine "no server of Wine ${PYRAMID_WINE_VERSION} (wineserver) on PATH or in Wine's folders")
+  endif()
+endfunction()
+
+# Whether candidate is the server of the Wine found (PYRAMID_WINE_VERSION).
+function(_pyramid_is_wine_server result candidate)
+  execute_process(COMMAND ${candidate} --version
+    OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT version STREQUAL "Wine ${PYRAMID_WINE_VERSION}")
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
