@@ -5,11 +5,11 @@
 
 #include "platform/qt/qt_startup.h"
 #include "tests/support/process.h"
+#include "tests/support/qt_plugins.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QLibraryInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -62,14 +62,6 @@ QString UnusedDisplay()
             && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
             return QStringLiteral(":%1").arg(number);
     }
-}
-
-// A Qt platform plugin's file.
-QString PluginFile(const char* name)
-{
-    return QFileInfo(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/")
-        + QString::fromLatin1(name))
-        .canonicalFilePath();
 }
 
 constexpr int MountFailed = 97;
@@ -182,7 +174,7 @@ void StartupFailureTest::missingFile_data()
     // refuses, is named with the package to install, however well the
     // display answers.
     QTest::newRow("X11 plugin broken")
-        << PluginFile("libqxcb.so") << Unset << true
+        << PlatformPluginFile(QStringLiteral("xcb")) << Unset << true
         << Exactly(QStringLiteral("The Qt platform plugin \"xcb\" is missing or broken: install libqt6gui6"));
     QTest::newRow("X11 plugin's library broken")
         << LibraryFile("libxcb-icccm.so.4", "xcb_icccm_set_wm_name") << Unset << true
@@ -190,7 +182,7 @@ void StartupFailureTest::missingFile_data()
                "The Qt platform plugin \"xcb\" could not be loaded \\(\\S*libxcb-icccm[.]so[.]4: "
                "file too short\\); reinstall libqt6gui6 and the libraries it needs"));
     QTest::newRow("Wayland plugin missing")
-        << PluginFile("libqwayland-generic.so") << QStringLiteral("wayland") << true
+        << PlatformPluginFile(QStringLiteral("wayland")) << QStringLiteral("wayland") << true
         << Exactly(QStringLiteral(
                "The Qt platform plugin \"wayland\" is missing or broken: install qt6-wayland"));
 }
