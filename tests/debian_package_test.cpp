@@ -4,6 +4,7 @@
 
 #include "platform/gl_binding.h"
 #include "tests/support/installation.h"
+#include "tests/support/qt_plugins.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -14,13 +15,12 @@
 
 namespace {
 
-// The installed packages that hold a file whose path ends in /NAME (which
+// The installed packages that hold a file whose path matches pattern (which
 // may hold wildcards), as dpkg-query tells them: "PACKAGE[:ARCH][, ...]:
 // PATH", a line for each file.
-QStringList PackagesHolding(const QString& name)
+QStringList PackagesHolding(const QString& pattern)
 {
-    const ProcessResult search
-        = Command(QStringLiteral("dpkg-query"), {QStringLiteral("--search"), QStringLiteral("*/") + name});
+    const ProcessResult search = Command(QStringLiteral("dpkg-query"), {QStringLiteral("--search"), pattern});
     QStringList packages;
     if (!search.ExitedWith(0))
         return packages;
@@ -87,10 +87,15 @@ private slots:
         const QRegularExpression needed(
             QStringLiteral("^\\s*NEEDED\\s+(\\S+)$"), QRegularExpression::MultilineOption);
         for (auto match = needed.globalMatch(dynamic.standardOutput); match.hasNext();)
-            libraries << match.next().captured(1);
+            libraries << QStringLiteral("*/") + match.next().captured(1);
         QVERIFY2(!libraries.isEmpty(), qPrintable(dynamic.standardOutput));
-        libraries << QLatin1String(OpenGLLibraryName) << QLatin1String(GLULibraryName)
-                  << QStringLiteral("platforms/libqxcb.so") << QStringLiteral("platforms/libqwayland*.so");
+        for (const char* loaded : {OpenGLLibraryName, GLULibraryName})
+            libraries << QStringLiteral("*/") + QLatin1String(loaded);
+        for (const char* platform : {"xcb", "wayland"}) {
+            const QString plugin = PlatformPluginFile(QLatin1String(platform));
+            QVERIFY2(!plugin.isEmpty(), platform);
+            libraries << plugin;
+        }
         for (const QString& library : libraries) {
             const QStringList holders = PackagesHolding(library);
             QVERIFY2(std::any_of(holders.begin(), holders.end(),
