@@ -82,9 +82,10 @@ function(pyramid_find_wine)
 endfunction()
 
 # Whether candidate is the server of the Wine found (PYRAMID_WINE_VERSION).
+# (Some servers tell their version on standard error.)
 function(_pyramid_is_wine_server result candidate)
   execute_process(COMMAND ${candidate} --version
-    OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    OUTPUT_VARIABLE version ERROR_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
   if(NOT version STREQUAL "Wine ${PYRAMID_WINE_VERSION}")
     set(${result} FALSE PARENT_SCOPE)
   endif()
