@@ -55,7 +55,7 @@ void ContextFailureTest::reportedByTheApplication()
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("No X display to start the program on.");
     QTemporaryDir runtimeDirectory;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = UserEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDirectory.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(variable, value);

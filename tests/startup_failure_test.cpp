@@ -33,7 +33,7 @@ ProcessResult Run(
 // runtime directory, and the toolkit left to pick its own window system.
 QProcessEnvironment ProgramEnvironment(const QTemporaryDir& runtimeDirectory)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = UserEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDirectory.path());
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("QT_LOGGING_RULES"));

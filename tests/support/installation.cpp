@@ -96,7 +96,7 @@ bool HasTool(const char* tool)
 
 RunningProgram::RunningProgram(const QString& executable)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = UserEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRuntimeDirectory.path());
     FProcess.setProcessEnvironment(environment);
     FProcess.start(executable, {});

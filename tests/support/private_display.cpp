@@ -42,7 +42,7 @@ bool PrivateDisplay::Start(const QString& server, const QStringList& arguments)
 
 bool PrivateDisplay::StartWindowManager()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = UserEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), Name());
     FWindowManager.setProcessEnvironment(environment);
     FWindowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -66,7 +66,7 @@ bool PrivateDisplay::StartWindowManager()
 
 QProcessEnvironment PrivateDisplay::Environment(const QString& runtimeDirectory) const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = UserEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), Name());
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

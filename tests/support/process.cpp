@@ -1,5 +1,17 @@
 #include "tests/support/process.h"
 
+QProcessEnvironment UserEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QTESTLIB_RUNNING"));
+    return environment;
+}
+
+ChildProcess::ChildProcess()
+{
+    setProcessEnvironment(UserEnvironment());
+}
+
 ChildProcess::~ChildProcess()
 {
     Stop();

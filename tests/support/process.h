@@ -26,8 +26,14 @@ struct ProcessResult {
     QString Describe() const;
 };
 
+// The environment the programs a test starts get: this process's, less what
+// Qt Test sets for itself (QT_QTESTLIB_RUNNING), which would change what Qt
+// does in the program started too (on Wayland, Qt 6.11 then shows a drawing
+// area's surface before it has a frame), so that it runs as a user's would.
+QProcessEnvironment UserEnvironment();
+
 struct RunOptions {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = UserEnvironment();
     QString workingDirectory; // empty: the test's own
     int timeout = 20000; // milliseconds
     bool mergeChannels = false; // standard error into standardOutput, in the order written
@@ -39,9 +45,10 @@ ProcessResult RunProcess(
 
 // A process a test starts and may leave running: one still running when the
 // object goes is stopped (Stop()), without QProcess's warning about it.
+// It starts in UserEnvironment() unless given another.
 class ChildProcess : public QProcess {
 public:
-    ChildProcess() = default;
+    ChildProcess();
     ~ChildProcess() override;
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

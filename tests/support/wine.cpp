@@ -4,7 +4,7 @@
 
 QProcessEnvironment Wine::Environment(const QString& prefix, const QString& display)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = UserEnvironment();
     environment.insert(QStringLiteral("WINEPREFIX"), prefix);
     environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     environment.remove(QStringLiteral("WINEDLLOVERRIDES"));
