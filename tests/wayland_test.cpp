@@ -95,6 +95,11 @@ private slots:
         FEnvironment.remove(QStringLiteral("DISPLAY"));
         FEnvironment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
         FEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        // Mesa draws in software from the start, as it ends up doing on the
+        // test's machine, which has no graphics device for it to look for
+        // (Mesa 26 writes to standard error about each device it fails to
+        // find).
+        FEnvironment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
     }
 
     void cleanup()
