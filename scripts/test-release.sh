@@ -48,6 +48,14 @@ if [ -n "${PYRAMID_RELEASE_RUN:-}" ]; then
     mount -t tmpfs -o mode=755,nosuid,nodev tmpfs "$root/run"
     mkdir -p "$root/run/lock"
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+    # The certificate authorities this machine adds to Debian's, which its
+    # users trust too (HTTPS from here may pass through them: npm's
+    # registry, say): in the root's store once ca-certificates is installed.
+    if [ -d /usr/local/share/ca-certificates ]; then
+        mkdir -p "$root/usr/local/share/ca-certificates"
+        cp -R /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+        [ ! -x "$root/usr/sbin/update-ca-certificates" ] || chroot "$root" update-ca-certificates >/dev/null
+    fi
     if [ -n "$apt_options" ]; then
         echo "$apt_options" >"$root/etc/apt/apt.conf.d/99pyramid-test-release"
     fi
