@@ -18,9 +18,9 @@ public:
     // with the system's reason) when the system will not make it.
     void CreateHandle(Native::Window& parent);
 
-    // What a screen reader is told of the control: its role, the name and
-    // description its layout gives (its caption names it where it has one),
-    // and their language.
+    // What a screen reader is told of the control as it is made: its role,
+    // the name and description its layout gives (its caption names it where
+    // it has one), and their language.
     const Native::TAccessible& Accessible() const { return FAccessible; }
 
 protected:
