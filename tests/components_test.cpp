@@ -551,7 +551,7 @@ void Accessible()
     const TComponentLayout& area = Unit1Layout.Components[0];
     const TComponentLayout& button = Unit1Layout.Components[1];
     struct Told {
-        const char* what;
+        const char* what = nullptr;
         Native::TAccessible accessible;
         Native::TAccessible expected;
     };
@@ -576,10 +576,10 @@ void Accessible()
 }
 
 struct AnimatedRow {
-    const char* name;
-    bool minimised;
+    const char* name = nullptr;
+    bool minimised = false;
     std::optional<TContextFailure> refused;
-    bool announced;
+    bool announced = false;
 };
 
 const AnimatedRow Animated[] = {

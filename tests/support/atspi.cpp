@@ -70,9 +70,11 @@ Node::Node(const Node& other)
 
 Node& Node::operator=(const Node& other)
 {
-    g_object_ref(other.FObject);
-    g_object_unref(FObject);
-    FObject = other.FObject;
+    if (this != &other) {
+        g_object_ref(other.FObject);
+        g_object_unref(FObject);
+        FObject = other.FObject;
+    }
     return *this;
 }
 
@@ -138,17 +140,17 @@ std::vector<std::string> Node::Actions() const
     return actions;
 }
 
-bool Node::Do(const std::string& name) const
+bool Node::Do(const std::string& action) const
 {
-    const std::vector<std::string> actions = Actions();
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-        if (actions[i] != name)
+    const std::vector<std::string> names = Actions();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] != action)
             continue;
-        AtspiAction* action = atspi_accessible_get_action_iface(FObject);
+        AtspiAction* actions = atspi_accessible_get_action_iface(FObject);
         GError* error = nullptr;
-        const bool done = atspi_action_do_action(action, static_cast<gint>(i), &error);
+        const bool done = atspi_action_do_action(actions, static_cast<gint>(i), &error);
         g_clear_error(&error);
-        g_object_unref(action);
+        g_object_unref(actions);
         return done;
     }
     return false;
