@@ -172,20 +172,33 @@ private slots:
         QCOMPARE(Shortcut().value(QStringLiteral("target")), InstallFolder + QStringLiteral("pyramid.exe"));
     }
 
-    // A lower one is refused, with a message that says why, and changes
-    // nothing.
+    // A lower one is refused and changes nothing: silently with Windows
+    // Installer's failure, and with the installer's basic interface in a
+    // dialog that says why, which a user answers.
+    void downgradeRefused_data()
+    {
+        QTest::addColumn<QString>("interface");
+        QTest::newRow("silent") << QStringLiteral("/qn");
+        QTest::newRow("basic") << QStringLiteral("/qb");
+    }
+
     void downgradeRefused()
     {
-        const ProcessResult refused
-            = Msiexec({QStringLiteral("/i"), Installer(FLower), QStringLiteral("/qn")});
+        QFETCH(QString, interface);
+        Wine::Program refusing(QStringLiteral("msiexec"),
+            {QStringLiteral("/i"), Installer(FLower), interface}, Environment(), FInstallers.path());
+        if (interface == QLatin1String("/qb")) {
+            const ProcessResult answered
+                = Run(QStringLiteral(PYRAMID_ANSWER_ERROR_DIALOG), {QStringLiteral("ok")});
+            QVERIFY2(answered.ExitedWith(0), qPrintable(answered.Describe()));
+            QVERIFY2(answered.standardOutput.contains(QStringLiteral(
+                         "message: A newer version of pyramid is already installed. Uninstall it first")),
+                qPrintable(answered.standardOutput));
+        }
+        const ProcessResult refused = refusing.Result(120000);
         QVERIFY2(refused.ExitedWith(InstallFailure), qPrintable(refused.Describe()));
         QCOMPARE(UninstallEntry().value(QStringLiteral("DisplayVersion")), FHigher);
         QVERIFY(QFile::exists(Unix(InstallFolder + QStringLiteral("pyramid.exe"))));
-        const ProcessResult conditions = Tool(QStringLiteral("msiinfo"),
-            {QStringLiteral("export"), Installer(FLower), QStringLiteral("LaunchCondition")});
-        QVERIFY2(conditions.standardOutput.contains(QStringLiteral(
-                     "NOT WIX_DOWNGRADE_DETECTED\tA newer version of pyramid is already installed.")),
-            qPrintable(conditions.Describe()));
     }
 
     // Removed silently by its product code, as an administrator would: no
