@@ -1,12 +1,14 @@
 #!/bin/sh
-# The web page in headless Chromium (built as scripts/build-web.sh builds
-# it, into build-bench-web/) beside the Linux build: the time from
-# navigation (launch) to the form shown, from the press to the first frame,
-# the tick period, and what the page downloads beside the size of the
-# executable. Medians over several runs (5 unless --runs N is given), each
-# page in a new browser with an empty cache, the Linux build through the
-# probe's timing mode, over --ticks periods (60 unless given), all on one
-# private virtual X server. Figures, not a test. See bench/README.md.
+# The web page in each browser engine the tests run it in (Chromium, Firefox
+# ESR and WebKitGTK's MiniBrowser; built as scripts/build-web.sh builds it,
+# into build-bench-web/) beside the Linux build: the time from navigation
+# (launch) to the form shown, from the press to the first frame, the tick
+# period, and what the page downloads beside the size of the executable.
+# Medians over several runs (5 unless --runs N is given), each page in a new
+# browser with an empty profile, driven through the web tests' harness; the
+# Linux build through the probe's timing mode, over --ticks periods (60
+# unless given), all on one private virtual X server. Figures, not a test.
+# See bench/README.md.
 #
 #   bench/web.sh [--runs N] [--ticks N]
 set -eu
@@ -16,10 +18,19 @@ runs=5
 ticks=60
 pyramid_options "bench/web.sh [--runs N] [--ticks N]" runs ticks -- "$@"
 . bench/common.sh
-cmake --build build-bench --parallel "$(nproc)" --target pyramid_web_probe >/dev/null
 page=build-bench-web
 emcmake cmake -S . -B "$page" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$page" --parallel "$(nproc)" --target pyramid >/dev/null
+
+# The web tests' harness with the probe beside it, its npm packages as its
+# lock file pins them (installed again when the lock file changes).
+harness=$page/harness
+mkdir -p "$harness"
+if ! cmp -s tests/web/harness/package-lock.json "$harness/package-lock.json"; then
+    cp tests/web/harness/package.json tests/web/harness/package-lock.json "$harness/"
+    npm ci --prefix "$harness" --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null
+fi
+cp tests/web/harness/*.mjs tests/web/harness/*.js bench/web_probe.mjs "$harness/"
 
 # Everything below runs again inside a private X server of its own.
 if [ -z "${PYRAMID_BENCH_WEB_DISPLAY:-}" ]; then
@@ -28,14 +39,22 @@ if [ -z "${PYRAMID_BENCH_WEB_DISPLAY:-}" ]; then
     exit
 fi
 
+PYRAMID_CHROMIUM=$(command -v chromium || command -v chromium-browser)
+PYRAMID_FIREFOX=$(command -v firefox-esr || command -v firefox)
+PYRAMID_WEBKIT_DRIVER=$(command -v WebKitWebDriver)
+PYRAMID_MINIBROWSER=$(ls /usr/lib/*/webkit2gtk-4.1/MiniBrowser /usr/lib/*/webkitgtk-6.0/MiniBrowser 2>/dev/null | head -n 1)
+export PYRAMID_CHROMIUM PYRAMID_FIREFOX PYRAMID_WEBKIT_DRIVER PYRAMID_MINIBROWSER
+
+engines="chromium firefox webkit"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-chromium=$(command -v chromium || command -v chromium-browser)
 i=1
 while [ "$i" -le "$runs" ]; do
-    build-bench/pyramid_web_probe "$chromium" "$page" "$ticks" >"$out/figures" 2>"$out/errors" \
-        || { echo "page run $i failed:"; cat "$out/figures" "$out/errors"; exit 1; }
-    sed "s/^/page /" "$out/figures" >>"$out/runs"
+    for engine in $engines; do
+        node "$harness/web_probe.mjs" "$engine" "$page" "$ticks" >"$out/figures" 2>"$out/errors" \
+            || { echo "$engine run $i failed:"; cat "$out/figures" "$out/errors"; exit 1; }
+        sed "s/^/$engine /" "$out/figures" >>"$out/runs"
+    done
     measure linux "$ticks" -- "$program"
     i=$((i + 1))
 done
@@ -48,20 +67,26 @@ executable=$(wc -c <"$out/pyramid")
 compressed=$(wc -c <"$out/page.gz")
 
 row() { # label key unit
-    printf "| %-40s | %14s | %14s |\n" "$1" "$(figure "$(median page "$2")" "$3")" \
-        "$(figure "$(median linux "$4")" "$3")"
+    printf "| %-40s |" "$1"
+    for engine in $engines; do printf " %14s |" "$(figure "$(median "$engine" "$2")" "$3")"; done
+    printf " %14s |\n" "$(figure "$(median linux "$2")" "$3")"
 }
-echo "the page in headless Chromium beside the Linux build: medians of $runs runs, in turn," \
+version() { # engine
+    sed -n "s/^$1 version //p" "$out/runs" | head -n 1 | tr _ ' '
+}
+echo "the page in Chromium, Firefox and WebKitGTK beside the Linux build: medians of $runs runs, in turn," \
     "$(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1)," \
-    "load average $(cut -d ' ' -f 1-3 /proc/loadavg), $("$chromium" --version 2>/dev/null), $(emcc --version | head -n 1)"
+    "load average $(cut -d ' ' -f 1-3 /proc/loadavg), $(emcc --version | head -n 1)"
+echo "browsers: $(version chromium), $(version firefox), $(version webkit)"
 echo
-printf "| %-40s | %14s | %14s |\n" measure page "Linux build"
-echo "|------------------------------------------|----------------|----------------|"
-row "navigation (launch) to the form shown" launch_to_shown_ms ms launch_to_shown_ms
-row "first frame after the press" first_frame_ms ms first_frame_ms
-row "tick period: mean" period_mean_ms ms period_mean_ms
-row "tick period: max" period_max_ms ms period_max_ms
-printf "| %-40s | %14s | %14s |\n" "download (page) / executable (stripped)" \
-    "$(median page download_bytes) B" "$executable B"
-printf "| %-40s | %14s | %14s |\n" "the page's files, gzip -9" "$compressed B" ""
+printf "| %-40s | %14s | %14s | %14s | %14s |\n" measure Chromium Firefox WebKitGTK "Linux build"
+echo "|------------------------------------------|----------------|----------------|----------------|----------------|"
+row "navigation (launch) to the form shown" launch_to_shown_ms ms
+row "first frame after the press" first_frame_ms ms
+row "tick period: mean" period_mean_ms ms
+row "tick period: max" period_max_ms ms
+printf "| %-40s | %14s | %14s | %14s | %14s |\n" "download (page) / executable (stripped)" \
+    "$(median chromium download_bytes) B" "$(median firefox download_bytes) B" "$(median webkit download_bytes) B" \
+    "$executable B"
+printf "| %-40s | %14s | %14s | %14s | %14s |\n" "the page's files, gzip -9" "$compressed B" "" "" ""

@@ -35,7 +35,7 @@ export class StaticServer {
     constructor(root, prelude) {
         this.root = root;
         this.scripts = `<script>${Recorder}</script>` + (prelude ? `<script>${prelude}</script>` : '');
-        this.bytesSent = 0;
+        this.bytesSent = 0; // of the files, as they are in the folder
         this.http = createServer((request, response) => this.answer(request, response));
     }
 
@@ -54,9 +54,10 @@ export class StaticServer {
             return;
         }
         const type = Types[extname(path)] ?? 'application/octet-stream';
+        // The page's own bytes, less the tests' scripts.
+        this.bytesSent += body.length;
         if (type.startsWith('text/html'))
             body = Buffer.from(String(body).replace(/<head>/i, () => '<head>' + this.scripts));
-        this.bytesSent += body.length;
         response.writeHead(200, {'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-store'});
         response.end(body);
     }
