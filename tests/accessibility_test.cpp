@@ -76,7 +76,7 @@ private slots:
         };
         row("frame", Unit1Layout.Caption, "");
         const TComponentLayout& button = Designed::Component(TComponentKind::Button);
-        row("push button", button.Caption, "");
+        row("push-button", button.Caption, "");
         const TComponentLayout& area = Designed::Component(TComponentKind::OpenGLControl);
         row("animation", area.AccessibleName, area.AccessibleDescription);
     }
@@ -90,7 +90,9 @@ private slots:
         const std::optional<AtSpi::Node> form = StartedForm(program);
         QVERIFY2(form, "no window Form1 of an application pyramid in the AT-SPI tree");
         const std::optional<AtSpi::Node> found = form->Find(role.toStdString());
-        QVERIFY2(found, qPrintable(QStringLiteral("the window holds nothing of the role ") + role));
+        QVERIFY2(found,
+            qPrintable(QStringLiteral("the window holds nothing of the role ") + role + QStringLiteral(":\n")
+                + QString::fromStdString(form->Describe())));
         QCOMPARE(QString::fromStdString(found->Name()), name);
         QCOMPARE(QString::fromStdString(found->Description()), description);
     }
@@ -103,9 +105,9 @@ private slots:
         ChildProcess program;
         const std::optional<AtSpi::Node> form = StartedForm(program);
         QVERIFY2(form, "no window Form1 of an application pyramid in the AT-SPI tree");
-        const std::optional<AtSpi::Node> button = form->Find("push button");
+        const std::optional<AtSpi::Node> button = form->Find("push-button");
         const std::optional<AtSpi::Node> area = form->Find("animation");
-        QVERIFY(button && area);
+        QVERIFY2(button && area, form->Describe().c_str());
         const std::optional<TBounds> extents = area->OnScreen();
         QVERIFY(extents);
         const QRect onScreen = Designed::ToRect(*extents);

@@ -95,7 +95,23 @@ std::string Node::Description() const
 
 std::string Node::Role() const
 {
-    return Text(atspi_accessible_get_role_name);
+    GError* error = nullptr;
+    const AtspiRole role = atspi_accessible_get_role(FObject, &error);
+    g_clear_error(&error);
+    auto* const roles = static_cast<GEnumClass*>(g_type_class_ref(ATSPI_TYPE_ROLE));
+    const GEnumValue* const value = g_enum_get_value(roles, role);
+    std::string nick = value != nullptr ? value->value_nick : "";
+    g_type_class_unref(roles);
+    return nick;
+}
+
+std::string Node::Describe(int depth) const
+{
+    std::string lines
+        = std::string(2 * static_cast<std::size_t>(depth), ' ') + Role() + " \"" + Name() + "\"\n";
+    for (const Node& child : Children())
+        lines += child.Describe(depth + 1);
+    return lines;
 }
 
 std::string Node::Text(gchar* (*get)(AtspiAccessible*, GError**)) const

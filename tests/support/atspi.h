@@ -31,7 +31,8 @@ public:
 
     std::string Name() const;
     std::string Description() const;
-    // The role as AT-SPI names it: "frame", "push button", "animation", ...
+    // The role as AT-SPI's list of roles names it: "frame", "push-button",
+    // "animation", ...
     std::string Role() const;
     std::vector<Node> Children() const;
     // The names of the actions it offers ("Press", ...), and doing one of
@@ -43,6 +44,9 @@ public:
 
     // The first descendant (or itself) of that role, if any.
     std::optional<Node> Find(const std::string& role) const;
+    // The role and name of it and of each of its descendants, a line each,
+    // indented by depth, for a failure message.
+    std::string Describe(int depth = 0) const;
 
 private:
     // A text libatspi gives of the object.
