@@ -21,7 +21,8 @@ class QWindow;
 QIcon QtApplicationIcon();
 
 // Tells screen readers what widget is: its role, where its class gives
-// another, its name and its description.
+// another, its name and its description. Called before anything is told of
+// the widget: Qt keeps the interface it first makes for a widget.
 void QtMakeAccessible(QWidget* widget, const Native::TAccessible& accessible);
 
 class QtFormWindow final : public Native::Window {

@@ -141,8 +141,10 @@ QtFormWindow::QtFormWindow(const TFormLayout& layout, const Native::TAccessible&
     std::function<void()> closed, std::function<void()> framed)
     : FWidget(new FormWidget(std::move(closed), std::move(framed)))
 {
-    FWidget->setWindowTitle(Text(layout.Caption));
+    // Before anything that Qt tells screen readers of (the title), which
+    // makes and keeps the widget's accessible interface.
     QtMakeAccessible(FWidget, accessible);
+    FWidget->setWindowTitle(Text(layout.Caption));
     // A top-level widget's position is that of its frame; its size is that
     // of its client area.
     FWidget->move(layout.Bounds.Left, layout.Bounds.Top);
