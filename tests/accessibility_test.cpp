@@ -50,6 +50,8 @@ std::optional<AtSpi::Node> StartedForm(ChildProcess& program)
 
 } // namespace
 
+Q_DECLARE_METATYPE(AtSpi::Role)
+
 class AccessibilityTest : public QObject {
     Q_OBJECT
 
@@ -66,32 +68,33 @@ private slots:
     // the name and the description of each, and where the drawing area is.
     void treeAtStart_data()
     {
-        QTest::addColumn<QString>("role");
+        QTest::addColumn<AtSpi::Role>("role");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
-        const auto row = [](const char* role, std::string_view name, std::string_view description) {
-            QTest::newRow(role) << QString::fromUtf8(role)
-                                << QString::fromUtf8(name.data(), qsizetype(name.size()))
-                                << QString::fromUtf8(description.data(), qsizetype(description.size()));
-        };
-        row("frame", Unit1Layout.Caption, "");
+        const auto row
+            = [](const char* what, AtSpi::Role role, std::string_view name, std::string_view description) {
+                  QTest::newRow(what) << role << QString::fromUtf8(name.data(), qsizetype(name.size()))
+                                      << QString::fromUtf8(description.data(), qsizetype(description.size()));
+              };
+        row("frame", AtSpi::Role::Frame, Unit1Layout.Caption, "");
         const TComponentLayout& button = Designed::Component(TComponentKind::Button);
-        row("push-button", button.Caption, "");
+        row("push button", AtSpi::Role::PushButton, button.Caption, "");
         const TComponentLayout& area = Designed::Component(TComponentKind::OpenGLControl);
-        row("animation", area.AccessibleName, area.AccessibleDescription);
+        row("animation", AtSpi::Role::Animation, area.AccessibleName, area.AccessibleDescription);
     }
 
     void treeAtStart()
     {
-        QFETCH(QString, role);
+        QFETCH(AtSpi::Role, role);
         QFETCH(QString, name);
         QFETCH(QString, description);
         ChildProcess program;
         const std::optional<AtSpi::Node> form = StartedForm(program);
         QVERIFY2(form, "no window Form1 of an application pyramid in the AT-SPI tree");
-        const std::optional<AtSpi::Node> found = form->Find(role.toStdString());
+        const std::optional<AtSpi::Node> found = form->Find(role);
         QVERIFY2(found,
-            qPrintable(QStringLiteral("the window holds nothing of the role ") + role + QStringLiteral(":\n")
+            qPrintable(QStringLiteral("the window holds nothing of the role ")
+                + QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(":\n")
                 + QString::fromStdString(form->Describe())));
         QCOMPARE(QString::fromStdString(found->Name()), name);
         QCOMPARE(QString::fromStdString(found->Description()), description);
@@ -105,8 +108,8 @@ private slots:
         ChildProcess program;
         const std::optional<AtSpi::Node> form = StartedForm(program);
         QVERIFY2(form, "no window Form1 of an application pyramid in the AT-SPI tree");
-        const std::optional<AtSpi::Node> button = form->Find("push-button");
-        const std::optional<AtSpi::Node> area = form->Find("animation");
+        const std::optional<AtSpi::Node> button = form->Find(AtSpi::Role::PushButton);
+        const std::optional<AtSpi::Node> area = form->Find(AtSpi::Role::Animation);
         QVERIFY2(button && area, form->Describe().c_str());
         const std::optional<TBounds> extents = area->OnScreen();
         QVERIFY(extents);
@@ -118,8 +121,7 @@ private slots:
         const AtSpi::DescriptionChanges changes;
         QVERIFY2(button->Do("Press"), "the button has no action Press, or it failed");
         const TComponentLayout& layout = Designed::Component(TComponentKind::OpenGLControl);
-        const std::string announced
-            = "animation " + Text(layout.AccessibleName) + ": " + Text(layout.AnimatedDescription);
+        const std::string announced = Text(layout.AccessibleName) + ": " + Text(layout.AnimatedDescription);
         PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(!changes.Seen().empty(), 3000));
         QCOMPARE(changes.Seen(), std::vector<std::string> {announced});
         QCOMPARE(area->Description(), Text(layout.AnimatedDescription));

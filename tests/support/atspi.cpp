@@ -93,7 +93,23 @@ std::string Node::Description() const
     return Text(atspi_accessible_get_description);
 }
 
-std::string Node::Role() const
+bool Node::Is(AtSpi::Role role) const
+{
+    GError* error = nullptr;
+    const AtspiRole is = atspi_accessible_get_role(FObject, &error);
+    g_clear_error(&error);
+    switch (role) {
+    case Role::Frame:
+        return is == ATSPI_ROLE_FRAME;
+    case Role::PushButton:
+        return is == ATSPI_ROLE_PUSH_BUTTON;
+    case Role::Animation:
+        return is == ATSPI_ROLE_ANIMATION;
+    }
+    return false;
+}
+
+std::string Node::RoleName() const
 {
     GError* error = nullptr;
     const AtspiRole role = atspi_accessible_get_role(FObject, &error);
@@ -108,7 +124,7 @@ std::string Node::Role() const
 std::string Node::Describe(int depth) const
 {
     std::string lines
-        = std::string(2 * static_cast<std::size_t>(depth), ' ') + Role() + " \"" + Name() + "\"\n";
+        = std::string(2 * static_cast<std::size_t>(depth), ' ') + RoleName() + " \"" + Name() + "\"\n";
     for (const Node& child : Children())
         lines += child.Describe(depth + 1);
     return lines;
@@ -188,9 +204,9 @@ std::optional<TBounds> Node::OnScreen() const
     return extents;
 }
 
-std::optional<Node> Node::Find(const std::string& role) const
+std::optional<Node> Node::Find(AtSpi::Role role) const
 {
-    if (Role() == role)
+    if (Is(role))
         return *this;
     for (const Node& child : Children())
         if (std::optional<Node> found = child.Find(role))
@@ -223,7 +239,7 @@ DescriptionChanges::DescriptionChanges()
         [](AtspiEvent* event, void* seen) {
             const Node source(event->source);
             static_cast<std::vector<std::string>*>(seen)->push_back(
-                source.Role() + " " + source.Name() + ": " + source.Description());
+                source.Name() + ": " + source.Description());
             g_boxed_free(ATSPI_TYPE_EVENT, event);
         },
         &FSeen, nullptr);

@@ -21,6 +21,14 @@ namespace AtSpi {
 // bus) and connects to it; false, with why in reason, where it cannot.
 bool Enable(std::string& reason);
 
+// The roles the tests look for (AT-SPI's names for some of them differ
+// between its versions: a push button is "push button" or "button").
+enum class Role {
+    Frame,
+    PushButton,
+    Animation,
+};
+
 // One object of the tree: an application, a window, a control.
 class Node {
 public:
@@ -31,9 +39,9 @@ public:
 
     std::string Name() const;
     std::string Description() const;
-    // The role as AT-SPI's list of roles names it: "frame", "push-button",
-    // "animation", ...
-    std::string Role() const;
+    bool Is(Role role) const;
+    // The role as AT-SPI's list of roles names it: "frame", "animation", ...
+    std::string RoleName() const;
     std::vector<Node> Children() const;
     // The names of the actions it offers ("Press", ...), and doing one of
     // them; false when it has none of that name, or it failed.
@@ -43,7 +51,7 @@ public:
     std::optional<TBounds> OnScreen() const;
 
     // The first descendant (or itself) of that role, if any.
-    std::optional<Node> Find(const std::string& role) const;
+    std::optional<Node> Find(Role role) const;
     // The role and name of it and of each of its descendants, a line each,
     // indented by depth, for a failure message.
     std::string Describe(int depth = 0) const;
@@ -68,7 +76,7 @@ public:
     DescriptionChanges(const DescriptionChanges&) = delete;
     DescriptionChanges& operator=(const DescriptionChanges&) = delete;
 
-    // "ROLE NAME: DESCRIPTION", one line each, in the order reported.
+    // "NAME: DESCRIPTION", one line each, in the order reported.
     const std::vector<std::string>& Seen() const { return FSeen; }
 
 private:
