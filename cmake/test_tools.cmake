@@ -1,9 +1,9 @@
 # The tools that some tests need and that not every system has, and the tests
 # that need them. A tool is found by what it is; where it is not there, the
 # tests that need it are still registered, but each only says why it does not
-# run and is counted by ctest as skipped. ctest names every missing tool and
-# its reason before it runs the tests, and scripts/test.sh fails where nothing
-# may be skipped.
+# run and is counted by ctest as skipped. Before ctest runs the tests, it
+# names every missing tool, its reason and the tests it skips; scripts/test.sh
+# fails where nothing may be skipped.
 #
 #   pyramid_missing(TOOL REASON)  TOOL (a short name: wine) is not here, for
 #                                 REASON (a sentence)
@@ -25,6 +25,7 @@ function(pyramid_add_test)
     if(reason)
       add_test(NAME ${arg_NAME} COMMAND ${CMAKE_COMMAND} -E echo "Skipped: ${reason}")
       set_tests_properties(${arg_NAME} PROPERTIES SKIP_REGULAR_EXPRESSION "^Skipped: ")
+      set_property(GLOBAL APPEND PROPERTY PYRAMID_SKIPPED_FOR_${tool} ${arg_NAME})
       return()
     endif()
   endforeach()
@@ -43,8 +44,12 @@ function(_pyramid_say_missing_tools)
   get_property(tools GLOBAL PROPERTY PYRAMID_MISSING_TOOLS)
   foreach(tool IN LISTS tools)
     get_property(reason GLOBAL PROPERTY PYRAMID_MISSING_${tool})
-    string(REPLACE "\"" "\\\"" reason "${reason}")
-    file(APPEND ${script} "message(STATUS \"Skipped here, the tests that need ${tool}: ${reason}\")\n")
+    get_property(tests GLOBAL PROPERTY PYRAMID_SKIPPED_FOR_${tool})
+    if(tests)
+      list(JOIN tests ", " tests)
+      string(REPLACE "\"" "\\\"" reason "${reason}")
+      file(APPEND ${script} "message(\"Skipped here for want of ${tool} (${reason}): ${tests}\")\n")
+    endif()
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
