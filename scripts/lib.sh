@@ -62,6 +62,7 @@ pyramid_xvfb() {
 
 # pyramid_release: this system's name and release.
 pyramid_release() {
+    # shellcheck disable=SC1091 # the system's own release file
     (. /etc/os-release && echo "${PRETTY_NAME:-$ID}")
 }
 
@@ -69,6 +70,7 @@ pyramid_release() {
 # package the tests need (Debian 12 and 13), on which no test may be skipped.
 pyramid_release_has_everything() {
     (
+        # shellcheck disable=SC1091 # the system's own release file
         . /etc/os-release
         case "${ID:-}:${VERSION_ID:-}" in
             debian:12 | debian:13) exit 0 ;;

@@ -16,6 +16,7 @@
 # that need it are skipped with the reason (scripts/test.sh fails on Debian
 # 12 and 13 if any is).
 set -eu
+# shellcheck source=scripts/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 # The compiler and build tools, Qt's development files and its Wayland

@@ -81,6 +81,7 @@ shift
 case "$release" in "" | -* | */* | .*) usage ;; esac
 
 if [ "$(id -u)" -ne 0 ]; then
+    # shellcheck disable=SC2086 # the option, or nothing
     exec sudo "$self" $allow_expired "$release" "$@"
 fi
 # What apt is told, in the base while it is made and in the run's root.
