@@ -1,15 +1,19 @@
 # The tools that some tests need and that not every system has, and the tests
 # that need them. A tool is found by what it is; where it is not there, the
 # tests that need it are still registered, but each only says why it does not
-# run and is counted by ctest as skipped. Before ctest runs the tests, it
-# names every missing tool, its reason and the tests it skips; scripts/test.sh
-# fails where nothing may be skipped.
+# run and is counted by ctest as skipped. A tool that is there but cannot be
+# used is no reason to skip: the tests that need it fail, each saying why.
+# Before ctest runs the tests, it names every missing or unusable tool, its
+# reason and the tests it skips or fails; scripts/test.sh fails where nothing
+# may be skipped.
 #
 #   pyramid_missing(TOOL REASON)  TOOL (a short name: wine) is not here, for
 #                                 REASON (a sentence)
+#   pyramid_unusable(TOOL REASON) TOOL is here but cannot be used, for REASON
 #   pyramid_add_test(NAME name NEEDS TOOL... COMMAND command...)
-#                                 add_test, or the test skipped with the
-#                                 reason of the first TOOL missing
+#                                 add_test, or the test failed or skipped
+#                                 with the reason of the first TOOL unusable
+#                                 or missing
 #
 # pyramid_find_wine() finds Wine.
 
@@ -18,9 +22,21 @@ function(pyramid_missing tool reason)
   set_property(GLOBAL APPEND PROPERTY PYRAMID_MISSING_TOOLS ${tool})
 endfunction()
 
+function(pyramid_unusable tool reason)
+  set_property(GLOBAL PROPERTY PYRAMID_UNUSABLE_${tool} "${reason}")
+  set_property(GLOBAL APPEND PROPERTY PYRAMID_MISSING_TOOLS ${tool})
+endfunction()
+
 function(pyramid_add_test)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" NAME "NEEDS;COMMAND")
   foreach(tool IN LISTS arg_NEEDS)
+    get_property(reason GLOBAL PROPERTY PYRAMID_UNUSABLE_${tool})
+    if(reason)
+      add_test(NAME ${arg_NAME} COMMAND ${CMAKE_COMMAND} -E echo "Not usable here: ${reason}")
+      set_tests_properties(${arg_NAME} PROPERTIES FAIL_REGULAR_EXPRESSION "^Not usable here: ")
+      set_property(GLOBAL APPEND PROPERTY PYRAMID_FAILED_FOR_${tool} ${arg_NAME})
+      return()
+    endif()
     get_property(reason GLOBAL PROPERTY PYRAMID_MISSING_${tool})
     if(reason)
       add_test(NAME ${arg_NAME} COMMAND ${CMAKE_COMMAND} -E echo "Skipped: ${reason}")
@@ -42,14 +58,23 @@ function(_pyramid_say_missing_tools)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/missing_tools.cmake)
   file(WRITE ${script} "")
   get_property(tools GLOBAL PROPERTY PYRAMID_MISSING_TOOLS)
+  list(REMOVE_DUPLICATES tools)
   foreach(tool IN LISTS tools)
-    get_property(reason GLOBAL PROPERTY PYRAMID_MISSING_${tool})
-    get_property(tests GLOBAL PROPERTY PYRAMID_SKIPPED_FOR_${tool})
-    if(tests)
-      list(JOIN tests ", " tests)
-      string(REPLACE "\"" "\\\"" reason "${reason}")
-      file(APPEND ${script} "message(\"Skipped here for want of ${tool} (${reason}): ${tests}\")\n")
-    endif()
+    foreach(kind IN ITEMS MISSING UNUSABLE)
+      get_property(reason GLOBAL PROPERTY PYRAMID_${kind}_${tool})
+      if(kind STREQUAL "MISSING")
+        get_property(tests GLOBAL PROPERTY PYRAMID_SKIPPED_FOR_${tool})
+        set(said "Skipped here for want of ${tool}")
+      else()
+        get_property(tests GLOBAL PROPERTY PYRAMID_FAILED_FOR_${tool})
+        set(said "Failing here as ${tool} is not usable")
+      endif()
+      if(reason AND tests)
+        list(JOIN tests ", " tests)
+        string(REPLACE "\"" "\\\"" reason "${reason}")
+        file(APPEND ${script} "message(\"${said} (${reason}): ${tests}\")\n")
+      endif()
+    endforeach()
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
@@ -58,8 +83,11 @@ endfunction()
 # and PYRAMID_WINESERVER, the server of that Wine. Some systems put the
 # server on PATH beside wine, others keep it only beside Wine's own loader in
 # Wine's library folder (a multiarch one, say); the server taken is the one
-# that reports the version of the wine found. Where either is not there,
-# Wine is missing with the reason.
+# that reports the version of the wine found. Where there is no wine, Wine
+# is missing with the reason; a wine that does not tell its version, or
+# whose server is not found, is a Wine that cannot be used (a broken
+# installation, or one this lookup does not know), and the Windows tests
+# fail, saying so, rather than be skipped.
 function(pyramid_find_wine)
   find_program(PYRAMID_WINE wine)
   if(NOT PYRAMID_WINE)
@@ -71,7 +99,7 @@ function(pyramid_find_wine)
   string(REGEX MATCH "^wine-([0-9][^ ]*)" version "${version}")
   set(PYRAMID_WINE_VERSION ${CMAKE_MATCH_1})
   if(NOT PYRAMID_WINE_VERSION)
-    pyramid_missing(wine "${PYRAMID_WINE} does not tell its version")
+    pyramid_unusable(wine "${PYRAMID_WINE} does not tell its version")
     return()
   endif()
   set(places)
@@ -82,7 +110,7 @@ function(pyramid_find_wine)
   find_program(PYRAMID_WINESERVER NAMES wineserver wineserver64 PATHS ${places}
     VALIDATOR _pyramid_is_wine_server)
   if(NOT PYRAMID_WINESERVER)
-    pyramid_missing(wine "no server of Wine ${PYRAMID_WINE_VERSION} (wineserver) on PATH or in Wine's folders")
+    pyramid_unusable(wine "no server of Wine ${PYRAMID_WINE_VERSION} (wineserver) on PATH or in Wine's folders")
   endif()
 endfunction()
 
