@@ -116,11 +116,18 @@ export async function areaPicture(browser, layout, model) {
 
 // Waits for the area to show the frame of a tick from first on (model as
 // look() takes it, the viewport the canvas's buffer unless given); returns
-// the tick.
-export async function waitForTickShown(browser, layout, first, {viewport = layout.buffer, form} = {}) {
+// the tick. The pose comes close to an earlier one again every so many
+// ticks (70), so a picture that no longer changes matches some tick from
+// first on sooner or later: given since, an earlier tick, the picture is
+// taken for the first tick from since on that it shows, which has to be
+// from first on.
+export async function waitForTickShown(browser, layout, first, {viewport = layout.buffer, form, since = first} = {}) {
     return waitFor(
-        async () => (await areaPicture(browser, layout, {first, viewport, form})).tick,
-        `the canvas to show the pyramid of a tick from ${first} on`,
+        async () => {
+            const {tick} = await areaPicture(browser, layout, {first: since, viewport, form});
+            return tick !== null && tick >= first ? tick : null;
+        },
+        `the canvas to show the pyramid of a tick from ${first} on` + (since < first ? ` (not of one from ${since})` : ''),
         5000);
 }
 

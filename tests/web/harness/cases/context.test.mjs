@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import {setTimeout as sleep} from 'node:timers/promises';
 import {describe, test} from 'node:test';
 
-import {Engine, assertNoPageErrors, centre, showPage, waitForTickShown} from '../page.mjs';
+import {Engine, areaPicture, assertNoPageErrors, centre, showPage, waitForTickShown} from '../page.mjs';
 
 // The canvas's WEBGL_lose_context, taken while the context is there (a lost
 // context gives no extensions).
@@ -29,14 +29,20 @@ describe(`a lost WebGL context in ${Engine}`, () => {
             for (const round of [1, 2]) {
                 await browser.evaluate('loseContext.loseContext()');
                 await browser.waitUntil("document.querySelector('canvas').getContext('webgl').isContextLost()");
+                // Some engines go on showing the last frame drawn before the
+                // loss: the frames after it have to be new ones, not that one
+                // again.
+                const lost = (await areaPicture(browser, layout, {first: tick, viewport: layout.buffer})).tick;
+                if (lost !== null)
+                    tick = lost;
                 // Half a second lost: the pose goes on advancing by its ticks.
                 await sleep(500);
                 await browser.evaluate('loseContext.restoreContext()');
-                tick = await waitForTickShown(browser, layout, tick + 4).catch(error => {
+                tick = await waitForTickShown(browser, layout, tick + 4, {since: tick}).catch(error => {
                     throw new Error(`after restoration ${round}: ${error.message}`);
                 });
                 await sleep(300);
-                tick = await waitForTickShown(browser, layout, tick + 1);
+                tick = await waitForTickShown(browser, layout, tick + 1, {since: tick});
             }
             assert.equal(await browser.dialogsOpened(), 0, 'a dialog opened');
             await assertNoPageErrors(browser);
