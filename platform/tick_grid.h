@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 // The grid of slots a periodic timer ticks on, for a system timer that is
@@ -52,6 +53,28 @@ public:
     // Fired() asked for stands, as it does when the handler stopped the grid
     // or laid it again.
     std::optional<int> Handled(double now);
+
+    // One firing of the system timer, carried out as the two calls above
+    // say: now() reads the clock, arm(wait) arms the system timer and says
+    // whether it was (where it was not, nothing more is done), tick() runs
+    // the tick's handler. The handler may stop the timer, lay its grid again
+    // or destroy it, this grid with it: alive, made for the call from a
+    // token that the timer owns, expires with the timer, and nothing more is
+    // done then.
+    template <typename Now, typename Arm, typename Tick>
+    void Deliver(const Now& now, const Arm& arm, const Tick& tick, const std::weak_ptr<const void>& alive)
+    {
+        const TFiring firing = Fired(now());
+        if (firing.Wait && !arm(*firing.Wait))
+            return;
+        if (!firing.Tick)
+            return;
+        tick();
+        if (alive.expired())
+            return;
+        if (const std::optional<int> wait = Handled(now()))
+            arm(*wait);
+    }
 
 private:
     double Due(long long slot) const;

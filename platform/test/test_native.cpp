@@ -109,18 +109,13 @@ namespace {
         void Fire()
         {
             FDue.reset();
-            const TTickGrid::TFiring firing = FGrid.Fired(Now());
-            if (firing.Wait)
-                Arm(*firing.Wait);
-            if (!firing.Tick)
-                return;
-            // The handler may stop or restart this timer, or destroy it.
-            const std::weak_ptr<int> alive = FAlive;
-            FTick();
-            if (alive.expired())
-                return;
-            if (const std::optional<int> wait = FGrid.Handled(Now()))
-                Arm(*wait);
+            FGrid.Deliver(
+                Now,
+                [this](int wait) {
+                    Arm(wait);
+                    return true;
+                },
+                FTick, FAlive);
         }
 
         void TakeBack(const std::string& reason)

@@ -2,7 +2,6 @@
 #include "platform/web/web_native.h"
 
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -44,18 +43,13 @@ public:
     // The timeout fired.
     void PageEvent() override
     {
-        const TTickGrid::TFiring firing = FGrid.Fired(pyramid_clock_now());
-        if (firing.Wait)
-            pyramid_timeout_arm(FTimeout, *firing.Wait);
-        if (!firing.Tick)
-            return;
-        // The handler may stop or restart this timer, or destroy it.
-        const std::weak_ptr<int> alive = FAlive;
-        FTick();
-        if (alive.expired())
-            return;
-        if (const std::optional<int> wait = FGrid.Handled(pyramid_clock_now()))
-            pyramid_timeout_arm(FTimeout, *wait);
+        FGrid.Deliver(
+            pyramid_clock_now,
+            [this](int wait) {
+                pyramid_timeout_arm(FTimeout, wait);
+                return true;
+            },
+            FTick, FAlive);
     }
 
 private:

@@ -4,7 +4,6 @@
 #include <mmsystem.h>
 
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -176,16 +175,8 @@ private:
 
     void Fired()
     {
-        const TTickGrid::TFiring firing = FGrid.Fired(Now());
-        if (!firing.Wait || !Arm(*firing.Wait) || !firing.Tick)
-            return;
-        // The handler may stop or restart this timer, or destroy it.
-        const std::weak_ptr<int> alive = FAlive;
-        FTick();
-        if (alive.expired())
-            return;
-        if (const std::optional<int> wait = FGrid.Handled(Now()))
-            Arm(*wait);
+        FGrid.Deliver(
+            Now, [this](int wait) { return Arm(wait); }, FTick, FAlive);
     }
 
     // Arms the timer for wait milliseconds; when Windows will not, the timer
