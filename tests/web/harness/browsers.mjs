@@ -222,6 +222,10 @@ class WebKitPage extends Page {
                         .withCapabilities({
                             'browserName': 'MiniBrowser',
                             'pageLoadStrategy': 'eager',
+                            // A page, or a script in it, gets as long as any
+                            // other wait of the cases, not the driver's five
+                            // minutes.
+                            'timeouts': {pageLoad: Patience, script: Patience},
                             'unhandledPromptBehavior': 'ignore',
                             'webkitgtk:browserOptions': {binary: process.env.PYRAMID_MINIBROWSER, args},
                         })
