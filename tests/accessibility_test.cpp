@@ -73,8 +73,7 @@ private slots:
         QTest::addColumn<QString>("description");
         const auto row
             = [](const char* what, AtSpi::Role role, std::string_view name, std::string_view description) {
-                  QTest::newRow(what) << role << QString::fromUtf8(name.data(), qsizetype(name.size()))
-                                      << QString::fromUtf8(description.data(), qsizetype(description.size()));
+                  QTest::newRow(what) << role << Designed::Text(name) << Designed::Text(description);
               };
         row("frame", AtSpi::Role::Frame, Unit1Layout.Caption, "");
         const TComponentLayout& button = Designed::Component(TComponentKind::Button);

@@ -13,15 +13,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-namespace {
-
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 class WineAccessibilityTest : public QObject {
     Q_OBJECT
 
@@ -55,9 +46,9 @@ private slots:
         const TComponentLayout& area = Designed::Component(TComponentKind::OpenGLControl);
         const TComponentLayout& button = Designed::Component(TComponentKind::Button);
         QCOMPARE(lines,
-            QStringList({QStringLiteral("Button: name \"%1\", focused").arg(Text(button.Caption)),
+            QStringList({QStringLiteral("Button: name \"%1\", focused").arg(Designed::Text(button.Caption)),
                 QStringLiteral("PyramidForm: name \"%1\"").arg(Designed::Caption()),
-                QStringLiteral("PyramidGLArea: name \"%1\"").arg(Text(area.AccessibleName))}));
+                QStringLiteral("PyramidGLArea: name \"%1\"").arg(Designed::Text(area.AccessibleName))}));
 
         display.RequestClose(form->window);
         const ProcessResult ended = pyramid.Result(20000);

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace Designed {
 
@@ -60,9 +61,15 @@ inline QPoint FramePosition()
     return {Unit1Layout.Bounds.Left, Unit1Layout.Bounds.Top};
 }
 
+// One of the layout's texts (UTF-8).
+inline QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 inline QString Caption()
 {
-    return QString::fromUtf8(Unit1Layout.Caption.data(), static_cast<qsizetype>(Unit1Layout.Caption.size()));
+    return Text(Unit1Layout.Caption);
 }
 
 } // namespace Designed

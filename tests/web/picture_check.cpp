@@ -35,11 +35,6 @@ QJsonArray Box(const QRect& rect)
     return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QJsonObject Layout()
 {
     QJsonArray keys;
@@ -52,14 +47,14 @@ QJsonObject Layout()
     const QSize client = Designed::ClientSize();
     const TComponentLayout& area = Designed::Component(TComponentKind::OpenGLControl);
     const TComponentLayout& button = Designed::Component(TComponentKind::Button);
-    const QJsonObject accessible {{QStringLiteral("language"), Text(Unit1Layout.Language)},
+    const QJsonObject accessible {{QStringLiteral("language"), Designed::Text(Unit1Layout.Language)},
         {QStringLiteral("area"),
-            QJsonObject {{QStringLiteral("name"), Text(area.AccessibleName)},
-                {QStringLiteral("description"), Text(area.AccessibleDescription)},
-                {QStringLiteral("animated"), Text(area.AnimatedDescription)}}},
+            QJsonObject {{QStringLiteral("name"), Designed::Text(area.AccessibleName)},
+                {QStringLiteral("description"), Designed::Text(area.AccessibleDescription)},
+                {QStringLiteral("animated"), Designed::Text(area.AnimatedDescription)}}},
         {QStringLiteral("button"),
-            QJsonObject {{QStringLiteral("name"), Text(button.Caption)},
-                {QStringLiteral("language"), Text(button.Language)}}}};
+            QJsonObject {{QStringLiteral("name"), Designed::Text(button.Caption)},
+                {QStringLiteral("language"), Designed::Text(button.Language)}}}};
     return {{QStringLiteral("caption"), Designed::Caption()},
         {QStringLiteral("place"), QJsonArray {place.x(), place.y()}},
         {QStringLiteral("client"), QJsonArray {client.width(), client.height()}},
