@@ -221,7 +221,14 @@ class WebKitPage extends Page {
                         .usingServer(`http://127.0.0.1:${port}`)
                         .withCapabilities({
                             'browserName': 'MiniBrowser',
-                            'pageLoadStrategy': 'eager',
+                            // A page is given back once its load event
+                            // has come. Given back at DOMContentLoaded
+                            // ('eager'), about one page in fifty left the
+                            // first script after it unanswered until the
+                            // driver's page-load timeout ran out, though
+                            // the page was shown and answered the next
+                            // script at once.
+                            'pageLoadStrategy': 'normal',
                             // A page, or a script in it, gets as long as any
                             // other wait of the cases, not the driver's five
                             // minutes.
