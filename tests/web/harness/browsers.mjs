@@ -95,15 +95,9 @@ class PuppeteerPage extends Page {
         } else if (!view.webgl) {
             launch.extraPrefsFirefox['webgl.disabled'] = true;
         }
-        // Chromium tells a page of a change of density that it emulates only
-        // when it emulated none before: a plain view is its window's.
-        const plain = engine === 'chromium' && view.density === 1 && !view.touch;
-        if (plain)
-            launch.args.push(`--window-size=${view.width},${view.height}`);
         const browser = await puppeteer.launch(launch);
         const page = new PuppeteerPage(engine, browser, (await browser.pages())[0] ?? (await browser.newPage()));
-        if (!plain)
-            await page.setView(view);
+        await page.setView(view);
         return page;
     }
 

@@ -145,10 +145,13 @@ describe(`the page in ${Engine}`, () => {
 
     // On a screen of twice the density, the canvas's buffer has the
     // device's pixels and the picture fills it: moved there while it turns
-    // where the engine's driver can move it, else started there.
+    // where the engine can be moved, else started there. (Chromium's
+    // emulated density tells a page of its change by no event of its own:
+    // not the resolution query's, nor a resize but where the view's size
+    // changes with it, and then at times before the page's density has.)
     test('a screen of twice the density', async () => {
         const dense = {...LargeView, density: 2};
-        const movable = Engine !== 'webkit';
+        const movable = Engine === 'firefox';
         const page = await showPage(movable ? LargeView : dense);
         try {
             const {browser, layout} = page;
