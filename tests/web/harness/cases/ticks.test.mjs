@@ -10,6 +10,8 @@ import {describe, test} from 'node:test';
 import {Engine, LargeView, centre, showPage} from '../page.mjs';
 
 const Period = 100;
+// How far off its slot a frame may be and still be on it.
+const Slack = 5;
 
 // When each frame begins (it clears the drawing buffer first), on the
 // page's clock: window.frameStarts.
@@ -25,9 +27,19 @@ const RecordFrameStarts = `(() => {
 
 // The slot of each time counted from the first, in periods; each time's
 // offset from its slot; and the mean period: the slope of the least-squares
-// line through the times against their slots.
+// line through the times against their slots. A time's slot is the nearest,
+// but for a frame held up by more than half a period: nearer the next slot,
+// it is its own slot's late frame where that slot has no other and the
+// next slot was not yet due.
 function onGrid(times) {
-    const slots = times.map(time => Math.round((time - times[0]) / Period));
+    const at = times.map(time => (time - times[0]) / Period);
+    const slots = at.map(Math.round);
+    // (The first time lays the grid.)
+    for (let i = 2; i < slots.length; ++i) {
+        const slot = slots[i];
+        if (slots[i - 1] === slot && at[i - 1] < slot - Slack / Period && slots[i - 2] < slot - 1)
+            slots[i - 1] = slot - 1;
+    }
     const offsets = times.map((time, i) => time - slots[i] * Period);
     const mean = values => values.reduce((sum, value) => sum + value, 0) / values.length;
     const slotMean = mean(slots), timeMean = mean(times);
@@ -56,9 +68,9 @@ describe(`the ticks in ${Engine}`, () => {
             // with every tick.
             const off = offsets
                 .map((offset, i) => ({slot: slots[i], by: offset - median}))
-                .filter(({by}) => Math.abs(by) > 5);
+                .filter(({by}) => Math.abs(by) > Slack);
             assert.ok(off.length <= times.length / 10,
-                `${off.length} of ${times.length} frames more than 5 ms off their slots, from ${JSON.stringify(off.slice(0, 4))}`);
+                `${off.length} of ${times.length} frames more than ${Slack} ms off their slots, from ${JSON.stringify(off.slice(0, 4))}`);
             assert.deepEqual(off.filter(({by}) => by < 0), [], 'frames early');
             assert.ok(Math.abs(period - Period) <= 0.2, `the mean period is ${period.toFixed(3)} ms`);
         } finally {
