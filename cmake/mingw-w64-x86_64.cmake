@@ -2,7 +2,7 @@
 # g++-mingw-w64-x86-64):
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 # The project links everything but the system's DLLs statically (see
-# CMakeLists.txt), so the executable runs on its own.
+# cmake/compiler_flags.cmake), so the executable runs on its own.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -1,0 +1,25 @@
+# The window-system back-end of the platform layer, PYRAMID_BACKEND: the
+# Win32 API on Windows, the browser when built with Emscripten, Qt 6
+# everywhere else; and what its toolkit needs before anything is compiled.
+if(WIN32)
+  set(PYRAMID_BACKEND win32)
+elseif(EMSCRIPTEN)
+  set(PYRAMID_BACKEND web)
+  # The program's errors are C++ exceptions, which Emscripten leaves out
+  # unless asked.
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+  # Emscripten's optimiser runs under Node and needs the acorn parser, which
+  # Debian keeps in /usr/share/nodejs: Debian's Node looks there, a Node
+  # from elsewhere does not.
+  find_program(PYRAMID_NODE NAMES node nodejs REQUIRED)
+  execute_process(COMMAND ${PYRAMID_NODE} -e "require('acorn')"
+    RESULT_VARIABLE PYRAMID_ACORN_FOUND OUTPUT_QUIET ERROR_QUIET)
+  if(NOT PYRAMID_ACORN_FOUND EQUAL 0 AND EXISTS /usr/share/nodejs/acorn)
+    set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+  endif()
+else()
+  set(PYRAMID_BACKEND qt)
+  find_package(Qt6 6.2 REQUIRED COMPONENTS Widgets)
+  set(CMAKE_AUTOMOC ON)
+endif()
