@@ -8,13 +8,15 @@ if(NOT (PYRAMID_WEB AND BUILD_TESTING AND NOT WIN32 AND NOT EMSCRIPTEN))
   return()
 endif()
 include(ExternalProject)
-find_program(PYRAMID_EMCMAKE emcmake REQUIRED)
+# (Found here, so that a missing Emscripten stops this tree's configuring.)
+find_program(PYRAMID_EM_CONFIG em-config REQUIRED)
 set(PYRAMID_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 ExternalProject_Add(pyramid_web
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${PYRAMID_WEB_DIR}
-  CONFIGURE_COMMAND ${PYRAMID_EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR>
-                    -DCMAKE_BUILD_TYPE=Release
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/emscripten.cmake
+             -DPYRAMID_EM_CONFIG=${PYRAMID_EM_CONFIG}
+             -DCMAKE_BUILD_TYPE=Release
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
 file(WRITE ${CMAKE_BINARY_DIR}/web_tests.cmake "subdirs(\"${PYRAMID_WEB_DIR}\")\n")
