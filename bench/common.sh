@@ -1,11 +1,11 @@
 # Shared by the bench scripts: installs what they need, builds the program and
-# the probe into build-bench/ (the program as scripts/build.sh builds it,
-# RelWithDebInfo). Sourced from the repository's root, after scripts/lib.sh
+# the probe into build-bench/ (the preset bench: the program as
+# scripts/build.sh builds it, RelWithDebInfo). Sourced from the repository's root, after scripts/lib.sh
 # and the script's own options; each run then goes on a private virtual X
 # server of its own (pyramid_xvfb).
 bench/setup.sh
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYRAMID_BENCH=ON >/dev/null
-cmake --build build-bench --parallel "$(nproc)" --target pyramid pyramid_probe pyramid_floor pyramid_minimal_qt >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench --parallel "$(nproc)" >/dev/null
 # shellcheck disable=SC2034 # used by the scripts that source this
 probe=build-bench/pyramid_probe
 # shellcheck disable=SC2034

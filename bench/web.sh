@@ -18,9 +18,10 @@ runs=5
 ticks=60
 pyramid_options "bench/web.sh [--runs N] [--ticks N]" runs ticks -- "$@"
 . bench/common.sh
+# (The preset bench-web.)
 page=build-bench-web
-emcmake cmake -S . -B "$page" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$page" --parallel "$(nproc)" --target pyramid >/dev/null
+cmake --preset bench-web >/dev/null
+cmake --build --preset bench-web --parallel "$(nproc)" >/dev/null
 
 # The web tests' harness with the probe beside it, its npm packages as its
 # lock file pins them (installed again when the lock file changes).

@@ -18,13 +18,10 @@ runs=5
 ticks=60
 pyramid_options "bench/wine.sh [--runs N] [--ticks N]" runs ticks -- "$@"
 . bench/common.sh
+# (The preset bench-windows.)
 windows=build-bench-windows
-# The cross-compiler is chosen when the tree is first made.
-toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-[ ! -f "$windows/CMakeCache.txt" ] || toolchain=""
-# shellcheck disable=SC2086 # $toolchain is one word or none
-cmake -S . -B "$windows" $toolchain -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DPYRAMID_BENCH=ON >/dev/null
-cmake --build "$windows" --parallel "$(nproc)" --target pyramid pyramid_floor >/dev/null
+cmake --preset bench-windows >/dev/null
+cmake --build --preset bench-windows --parallel "$(nproc)" >/dev/null
 
 # Everything below runs again inside a private X server of its own.
 if [ -z "${PYRAMID_BENCH_WINE_DISPLAY:-}" ]; then

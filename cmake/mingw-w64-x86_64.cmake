@@ -1,5 +1,6 @@
 # Cross-builds pyramid.exe for 64-bit Windows with MinGW-w64 (Debian's
-# g++-mingw-w64-x86-64):
+# g++-mingw-w64-x86-64); the presets windows, bench-windows and lint-windows
+# name it:
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 # The project links everything but the system's DLLs statically (see
 # cmake/compiler_flags.cmake), so the executable runs on its own.

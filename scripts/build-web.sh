@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds pyramid as a web page with Emscripten into build-web/: index.html,
 # with the program's script (pyramid.js), its WebAssembly (pyramid.wasm) and
-# the icons beside it. Installs Emscripten and CMake first when they are
-# missing.
+# the icons beside it (the preset web). Installs Emscripten and CMake first
+# when they are missing.
 #
 #   scripts/build-web.sh
 set -eu
@@ -10,6 +10,6 @@ cd "$(dirname "$0")/.."
 . scripts/lib.sh
 pyramid_options "scripts/build-web.sh" -- "$@"
 scripts/setup.sh --web
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build-web --parallel "$(nproc)" --target pyramid
+cmake --preset web
+cmake --build --preset web --parallel "$(nproc)"
 echo "Built build-web/index.html"

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Cross-builds pyramid for 64-bit Windows with MinGW-w64 into build-windows/
 # (the executable is build-windows/pyramid.exe): one static executable that
-# needs no DLL beside it. Installs the cross compiler and CMake first when
-# they are missing.
+# needs no DLL beside it (the preset windows). Installs the cross compiler
+# and CMake first when they are missing.
 #
 #   scripts/build-windows.sh
 set -eu
@@ -10,7 +10,6 @@ cd "$(dirname "$0")/.."
 . scripts/lib.sh
 pyramid_options "scripts/build-windows.sh" -- "$@"
 scripts/setup.sh --windows
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build-windows --parallel "$(nproc)" --target pyramid
+cmake --preset windows
+cmake --build --preset windows --parallel "$(nproc)"
 echo "Built build-windows/pyramid.exe"

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Static checks: every C++ file of the project must be formatted as
 # .clang-format says and pass the checks in .clang-tidy. Builds build-lint/
-# (the program, its tests, the Wine and web page tests and the bench probe)
-# and configures build-lint-windows/ (the Windows executable and its tests)
-# and build-lint-web/ (the web page and its tests) for the compile commands.
+# (the preset lint: the program, its tests, the Wine and web page tests and
+# the bench probe) and configures build-lint-windows/ (lint-windows: the
+# Windows executable and its tests) and build-lint-web/ (lint-web: the web
+# page and its tests) for the compile commands.
 set -eu
 cd "$(dirname "$0")/.."
 bench/setup.sh
@@ -18,15 +19,13 @@ echo "lint: clang-format clean"
 
 # clang-tidy reads the compile commands, and the generated layout and
 # meta-object code must exist for the sources that include it.
-cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DPYRAMID_BENCH=ON -DPYRAMID_WINDOWS=ON \
-    -DPYRAMID_WEB=ON >/dev/null
-cmake --build build-lint --parallel "$(nproc)" >/dev/null
+cmake --preset lint >/dev/null
+cmake --build --preset lint --parallel "$(nproc)" >/dev/null
 
 # What builds for Windows alone (the Win32 back-end and its tests) is read
 # with the MinGW build's compile commands: Clang told the target, and given
 # MinGW's C++ headers, whose directory names it does not guess.
-cmake -S . -B build-lint-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake --preset lint-windows >/dev/null
 windows="--extra-arg=--target=x86_64-w64-mingw32 --extra-arg=-nostdinc++"
 for directory in $(echo | x86_64-w64-mingw32-g++-win32 -std=c++20 -E -v -x c++ - 2>&1 \
     | sed -n '/^#include <...>/,/^End of search/p' | grep '/c++'); do
@@ -36,7 +35,7 @@ done
 # What builds for the web page alone (its back-end and test page) is read
 # with the Emscripten build's compile commands, and the flags with which
 # Emscripten calls Clang: its target and its system headers.
-emcmake cmake -S . -B build-lint-web -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake --preset lint-web >/dev/null
 # (Clang-Tidy 14 takes an extern declaration in a header for a dynamically
 # initialised variable when the target is WebAssembly.)
 web="--checks=-bugprone-dynamic-static-initializers"

@@ -4,7 +4,8 @@
 # portable Windows zip, the web page as a tarball and SHA256SUMS, each named
 # by the program's version. Installs what it needs first when it is missing,
 # builds the Linux program, the Windows executable and the web page for
-# release into build-release/, and packs them (packaging/make-release.sh).
+# release into build-release/ (the presets release, windows and web, each
+# tree given its place there), and packs them (packaging/make-release.sh).
 # With PYRAMID_SIGN_CERT and PYRAMID_SIGN_KEY set, the Windows files are
 # signed (see there).
 #
@@ -27,13 +28,12 @@ export SOURCE_DATE_EPOCH
 jobs=$(nproc)
 
 cd "$work/source"
-cmake -S . -B "$work/linux" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build "$work/linux" --parallel "$jobs" --target pyramid
-cmake -S . -B "$work/windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build "$work/windows" --parallel "$jobs" --target pyramid
-emcmake cmake -S . -B "$work/web" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build "$work/web" --parallel "$jobs" --target pyramid
+cmake --preset release -B "$work/linux"
+cmake --preset windows -B "$work/windows"
+cmake --preset web -B "$work/web"
+for tree in linux windows web; do
+    cmake --build "$work/$tree" --parallel "$jobs" --target pyramid
+done
 cd - >/dev/null
 
 "$work/source/packaging/make-release.sh" dist "$work/linux" "$work/windows/pyramid.exe" "$work/web"

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds pyramid and its tests with AddressSanitizer and UndefinedBehavior-
-# Sanitizer into build-sanitize/, runs the whole test suite there, then runs
+# Sanitizer into build-sanitize/ (the preset sanitize), runs the whole test
+# suite there (the test preset sanitize), then runs
 # the program itself once through the benchmark probe (start, idle, press,
 # 30 frames, close). Any sanitizer report fails the run. The only
 # suppressions are those in scripts/lsan.supp, for system libraries.
@@ -11,8 +12,8 @@ cd "$(dirname "$0")/.."
 . scripts/lib.sh
 pyramid_options "scripts/sanitize.sh" -- "$@"
 bench/setup.sh
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYRAMID_SANITIZE=ON -DPYRAMID_BENCH=ON >/dev/null
-cmake --build build-sanitize --parallel "$(nproc)"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize --parallel "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=24
@@ -28,7 +29,7 @@ ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0
 keep_driver="env LD_PRELOAD=$driver"
 
 # shellcheck disable=SC2086 # keep_driver is a command prefix
-pyramid_xvfb $keep_driver ctest --test-dir build-sanitize --output-on-failure --timeout 600
+pyramid_xvfb $keep_driver ctest --preset sanitize
 
 log=$(mktemp)
 status=0

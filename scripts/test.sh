@@ -16,12 +16,12 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --test
 scripts/build.sh
 
-# The window tests look at the screen, so they run one at a time.
+# The window tests look at the screen, so they run one at a time (the test
+# preset suite).
 report=build/Testing/last-run.xml
 rm -f "$report"
 status=0
-pyramid_xvfb ctest --test-dir build --output-on-failure --timeout 120 --output-junit "$PWD/$report" "$@" \
-    || status=$?
+pyramid_xvfb ctest --preset suite --output-junit "$PWD/$report" "$@" || status=$?
 [ -f "$report" ] || exit "$status"
 
 # The tests that did not run, skipped or disabled, with the first line of
