@@ -10,10 +10,10 @@ cmake --build --preset bench --parallel "$(nproc)" >/dev/null
 probe=build-bench/pyramid_probe
 # shellcheck disable=SC2034
 program=build-bench/pyramid
-# The floor the program is measured against (floor.cpp).
+# The floor the program is measured against (floors/floor.cpp).
 # shellcheck disable=SC2034
 floor=build-bench/pyramid_floor
-# The same with Qt and nothing else (minimal_qt.cpp).
+# The same with Qt and nothing else (floors/minimal_qt.cpp).
 # shellcheck disable=SC2034
 minimal_qt=build-bench/pyramid_minimal_qt
 

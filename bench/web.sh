@@ -31,7 +31,7 @@ if ! cmp -s tests/web/harness/package-lock.json "$harness/package-lock.json"; th
     cp tests/web/harness/package.json tests/web/harness/package-lock.json "$harness/"
     npm ci --prefix "$harness" --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null
 fi
-cp tests/web/harness/*.mjs tests/web/harness/*.js bench/web_probe.mjs "$harness/"
+cp tests/web/harness/*.mjs tests/web/harness/*.js bench/probe/web_probe.mjs "$harness/"
 
 # Everything below runs again inside a private X server of its own.
 if [ -z "${PYRAMID_BENCH_WEB_DISPLAY:-}" ]; then

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The Windows build under Wine against a bare Win32 floor, pyramid_floor.exe
-# (bench/floor_win32.cpp: the same windows, pixel format, context, timer
+# (bench/floors/floor_win32.cpp: the same windows, pixel format, context, timer
 # period and frame in plain Win32), with the Linux build beside them: launch
 # to window mapped (with and without a Wine session already running), CPU
 # per frame (the program's threads, and the Wine server's), peak resident

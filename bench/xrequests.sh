@@ -1,6 +1,6 @@
 #!/bin/sh
 # What pyramid asks of the X server before its window is mapped, beside what
-# the floor (bench/floor.cpp) asks: each runs for 3 s on a private virtual X
+# the floor (bench/floors/floor.cpp) asks: each runs for 3 s on a private virtual X
 # server through xtrace, which logs the X protocol, and with the dynamic
 # loader logging the libraries it loads. Counts the requests of the
 # program's connection up to and including the MapWindow of the form (the

@@ -1,6 +1,6 @@
 // The benchmark probe's command line: what it runs with and what it refuses.
 
-#include "bench/options.h"
+#include "bench/probe/options.h"
 
 #include <QTest>
 

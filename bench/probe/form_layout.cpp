@@ -1,4 +1,4 @@
-#include "bench/form_layout.h"
+#include "bench/probe/form_layout.h"
 
 #include "mainwindow/unit1.h"
 

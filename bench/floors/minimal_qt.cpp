@@ -19,7 +19,7 @@
 // It quits with status 0 when its form is closed; it prints nothing unless
 // something fails.
 
-#include "bench/floor_common.h"
+#include "bench/floors/floor_common.h"
 #include "mainwindow/unit1.h"
 #include "platform/floating_point.h"
 #include "platform/gl_binding.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/form_layout.h"
+#include "bench/probe/form_layout.h"
 
 #include <QImage>
 

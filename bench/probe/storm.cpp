@@ -1,7 +1,7 @@
-#include "bench/aspect_check.h"
-#include "bench/modes.h"
-#include "bench/probe_basics.h"
-#include "bench/watcher.h"
+#include "bench/probe/aspect_check.h"
+#include "bench/probe/modes.h"
+#include "bench/probe/probe_basics.h"
+#include "bench/probe/watcher.h"
 
 #include <algorithm>
 #include <cmath>

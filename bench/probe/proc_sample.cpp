@@ -1,4 +1,4 @@
-#include "bench/proc_sample.h"
+#include "bench/probe/proc_sample.h"
 
 #include <dirent.h>
 

@@ -1,6 +1,6 @@
-#include "bench/watcher.h"
+#include "bench/probe/watcher.h"
 
-#include "bench/probe_basics.h"
+#include "bench/probe/probe_basics.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -21,11 +21,11 @@
 //
 // The storm needs a window manager, or minimising does nothing.
 
-#include "bench/modes.h"
-#include "bench/options.h"
-#include "bench/probe_basics.h"
-#include "bench/proc_sample.h"
-#include "bench/watcher.h"
+#include "bench/probe/modes.h"
+#include "bench/probe/options.h"
+#include "bench/probe/probe_basics.h"
+#include "bench/probe/proc_sample.h"
+#include "bench/probe/watcher.h"
 
 #include <cstdio>
 

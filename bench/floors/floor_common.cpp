@@ -1,4 +1,4 @@
-#include "bench/floor_common.h"
+#include "bench/floors/floor_common.h"
 
 #include <cstdio>
 #include <cstdlib>

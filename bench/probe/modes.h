@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/options.h"
+#include "bench/probe/options.h"
 
 class Watcher;
 

@@ -1,7 +1,7 @@
-#include "bench/modes.h"
-#include "bench/probe_basics.h"
-#include "bench/proc_sample.h"
-#include "bench/watcher.h"
+#include "bench/probe/modes.h"
+#include "bench/probe/probe_basics.h"
+#include "bench/probe/proc_sample.h"
+#include "bench/probe/watcher.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "bench/aspect_check.h"
+#include "bench/probe/aspect_check.h"
 
 #include "tests/support/pyramid_model.h"
 

@@ -1,4 +1,4 @@
-#include "bench/options.h"
+#include "bench/probe/options.h"
 
 #include <cerrno>
 #include <cmath>

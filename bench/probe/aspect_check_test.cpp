@@ -1,7 +1,7 @@
 // The benchmark's aspect check, on frames rasterised from the model of the
 // scene: the right frame fits, a frame drawn for the size before does not.
 
-#include "bench/aspect_check.h"
+#include "bench/probe/aspect_check.h"
 #include "tests/support/layout.h"
 #include "tests/support/pyramid_model.h"
 

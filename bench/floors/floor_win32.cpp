@@ -20,7 +20,7 @@
 // It exits with status 0 when its form is closed; it prints nothing unless
 // something fails (exit status 2).
 
-#include "bench/floor_common.h"
+#include "bench/floors/floor_common.h"
 #include "mainwindow/unit1.h"
 #include "platform/floating_point.h"
 #include "platform/gl_binding.h"

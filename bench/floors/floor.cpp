@@ -17,7 +17,7 @@
 // It exits with status 0 when asked to close, as a window manager's close
 // button asks; it prints nothing unless something fails.
 
-#include "bench/floor_common.h"
+#include "bench/floors/floor_common.h"
 #include "mainwindow/unit1.h"
 #include "platform/floating_point.h"
 #include "platform/gl_binding.h"
