@@ -26,13 +26,17 @@ printed_nothing() {
     return 1
 }
 
-# For the scripts that gather several runs' figures in $out/runs ($out being
-# a folder of theirs), one "LABEL KEY VALUE" line each:
-#
+# The scripts gather their runs' figures in $out/runs ($out being a folder
+# of theirs), one "LABEL KEY VALUE" line each: LABEL names what ran (the
+# program, a floor, an engine, ...), KEY the figure, as the probe names it.
+# bench/figures.sh reads them from there (median, range) and writes them
+# in the tables (figure).
+. bench/figures.sh
+
 # measure LABEL TICKS [PROBE_OPTION...] -- COMMAND...: one run of the probe's
 # timing mode (no idle wait, TICKS periods after the first frame, the
 # window closed at the end, exit status 0 required); its figures go to
-# $out/runs as "LABEL KEY VALUE" lines.
+# $out/runs under LABEL.
 measure() {
     label=$1
     count=$2
@@ -41,17 +45,4 @@ measure() {
         || { echo "$label failed:"; cat "$out/figures" "$out/errors" "$out/log"; exit 1; }
     printed_nothing "$out/log" "$label" || exit 1
     sed "s/^/$label /" "$out/figures" >>"$out/runs"
-}
-
-# median LABEL KEY: the median of KEY over LABEL's runs, or nothing.
-median() {
-    sed -n "s/^$1 $2 //p" "$out/runs" | sort -g | awk '{ v[NR] = $1 }
-        END { if (NR % 2) print v[(NR + 1) / 2]; else if (NR) print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-# figure VALUE UNIT: milliseconds to two places (three below 10 ms),
-# anything else whole; nothing for nothing.
-figure() {
-    [ -n "$1" ] || return 0
-    awk -v v="$1" -v unit="$2" 'BEGIN {
-        if (unit != "ms") printf "%d %s", v + 0.5, unit; else if (v < 10) printf "%.3f ms", v; else printf "%.2f ms", v }'
 }

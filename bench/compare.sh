@@ -18,10 +18,10 @@ pyramid_options "bench/compare.sh [--runs N] [--ticks N]" runs ticks -- "$@"
 . bench/common.sh
 
 out=$(mktemp -d)
-# measure BUS WHO I: one run of the probe on WHO (program, minimal_qt or
-# floor), with a session bus of its own when BUS is "session"; its figures to
-# $out.
-measure() {
+# launch BUS WHO I: run I of the probe on WHO (program, minimal_qt or floor),
+# on a private X server of its own, with a session bus of its own when BUS
+# is "session"; its figures go to $out/runs under the label BUS.WHO.
+launch() {
     case "$2" in program) command=$program ;; minimal_qt) command=$minimal_qt ;; *) command=$floor ;; esac
     set -- "$1" "$2" "$3" "$out/$1.$2.$3"
     # The figures go to $4.txt, the program's output to $4.log.
@@ -36,19 +36,9 @@ measure() {
         || { echo "$2 run $3 ($1 bus) failed:"; cat "$4.txt" "$4.err" "$4.log"; exit 1; }
     echo "time_max_rss_kib $(tail -n 1 "$4.time")" >>"$4.txt"
     printed_nothing "$4.log" "$2 run $3 ($1 bus)" || exit 1
+    sed "s/^/$1.$2 /" "$4.txt" >>"$out/runs"
 }
 
-# median BUS WHO KEY: the median of KEY over WHO's runs.
-median() {
-    cat "$out/$1.$2".*.txt | sed -n "s/^$3 //p" | sort -g | awk '{ v[NR] = $1 }
-        END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-# figure VALUE UNIT: milliseconds to two places (three below 10 ms),
-# anything else whole (rounded to the nearest).
-figure() {
-    awk -v v="$1" -v unit="$2" 'BEGIN {
-        if (unit != "ms") printf "%.0f %s", v, unit; else if (v < 10) printf "%.3f ms", v; else printf "%.2f ms", v }'
-}
 # difference A B UNIT: A - B, as a figure.
 difference() {
     figure "$(awk -v a="$1" -v b="$2" 'BEGIN { print a - b }')" "$3"
@@ -57,9 +47,9 @@ line() {
     printf "| %-34s | %12s | %12s | %12s | %12s | %12s | %5s | %-7s |\n" "$@"
 }
 row() { # bus label key unit target
-    p=$(median "$1" program "$3")
-    q=$(median "$1" minimal_qt "$3")
-    f=$(median "$1" floor "$3")
+    p=$(median "$1.program" "$3")
+    q=$(median "$1.minimal_qt" "$3")
+    f=$(median "$1.floor" "$3")
     line "$2" "$(figure "$p" "$4")" "$(figure "$q" "$4")" "$(figure "$f" "$4")" \
         "$(difference "$p" "$q" "$4")" "$(difference "$q" "$f" "$4")" \
         "$(awk -v p="$p" -v f="$f" 'BEGIN { printf "%.2f", p / f }')" "$5"
@@ -76,7 +66,7 @@ for bus in none session; do
             *) order="floor program minimal_qt" ;;
         esac
         for who in $order; do
-            measure "$bus" "$who" "$i"
+            launch "$bus" "$who" "$i"
         done
         i=$((i + 1))
     done

@@ -20,19 +20,12 @@ while [ "$i" -le "$runs" ]; do
         || { echo "run $i failed:"; cat "$out/run.$i" "$out/program.$i.log"; exit 1; }
     echo "time_max_rss_kib $(tail -n 1 "$out/time.$i")" >>"$out/run.$i"
     printed_nothing "$out/program.$i.log" "run $i" || exit 1
+    sed "s/^/program /" "$out/run.$i" >>"$out/runs"
     i=$((i + 1))
 done
 
-# median KEY: the median of KEY's values over the runs.
-median() {
-    cat "$out"/run.* | sed -n "s/^$1 //p" | sort -g | awk '{ v[NR] = $1 }
-        END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-range() {
-    cat "$out"/run.* | sed -n "s/^$1 //p" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo " - " hi }'
-}
 row() { # label key unit target
-    printf "| %-38s | %10s | %-19s | %-20s |\n" "$1" "$(median "$2") $3" "$(range "$2")" "$4"
+    printf "| %-38s | %10s | %-19s | %-20s |\n" "$1" "$(median program "$2") $3" "$(range program "$2")" "$4"
 }
 
 echo "pyramid benchmark: medians of $runs runs, $(date -u '+%Y-%m-%d %H:%M UTC')"
