@@ -1,9 +1,10 @@
-# Shared by the bench scripts: installs what they need, builds the program and
-# the probe into build-bench/ (the preset bench: the program as
-# scripts/build.sh builds it, RelWithDebInfo). Sourced from the repository's root, after scripts/lib.sh
+# Shared by the bench scripts: installs what the script needs (bench/setup.sh,
+# told the script's name), builds the program and the probe into
+# build-bench/ (the preset bench: the program as scripts/build.sh builds it,
+# RelWithDebInfo). Sourced from the repository's root, after scripts/lib.sh
 # and the script's own options; each run then goes on a private virtual X
 # server of its own (pyramid_xvfb).
-bench/setup.sh
+bench/setup.sh "$(basename "$0" .sh)"
 cmake --preset bench >/dev/null
 cmake --build --preset bench --parallel "$(nproc)" >/dev/null
 # shellcheck disable=SC2034 # used by the scripts that source this

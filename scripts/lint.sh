@@ -7,7 +7,8 @@
 # page and its tests) for the compile commands.
 set -eu
 cd "$(dirname "$0")/.."
-bench/setup.sh
+scripts/setup.sh --test
+bench/setup.sh probe
 for tool in clang-format clang-tidy; do
     command -v "$tool" >/dev/null || { echo "lint: $tool is missing"; exit 1; }
 done

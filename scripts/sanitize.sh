@@ -11,7 +11,8 @@ set -eu
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 pyramid_options "scripts/sanitize.sh" -- "$@"
-bench/setup.sh
+scripts/setup.sh --test
+bench/setup.sh probe
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --parallel "$(nproc)"
 
