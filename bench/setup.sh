@@ -34,9 +34,12 @@ needs() {
         storm) echo "openbox x11-utils" ;;
         # valgrind: callgrind and callgrind_annotate.
         tick) echo "valgrind" ;;
-        # The MinGW-w64 cross compiler, Wine, and xdotool, which waits for
-        # the first window of a Wine session.
-        wine) echo "g++-mingw-w64-x86-64 wine64? wine xdotool" ;;
+        # The MinGW-w64 cross compiler, Wine, xdotool, which waits for the
+        # first window of a Wine session, and the Composite extension's
+        # client library, which Wine only recommends: without it Wine 10
+        # (Debian 13) puts the drawing area's OpenGL window where the probe
+        # does not find it.
+        wine) echo "g++-mingw-w64-x86-64 wine64? wine xdotool libxcomposite1" ;;
         # Emscripten (with Node), npm, which installs the web tests' drivers,
         # and the three browser engines the page is measured in.
         web)
