@@ -1,7 +1,48 @@
 #pragma once
 
-// The Qt 6 back-end's windows, for code that must reach the Qt objects
-// behind the components (the window tests do).
+// The Qt 6 back-end: the primitives of platform/native.h on Qt Widgets, for
+// Linux, on X11 (Qt's xcb platform) and on Wayland (qt6-wayland).
+//
+// What it implements:
+// - the form: a top-level QWidget at its layout's place, whose frame a
+//   window manager may add after it is shown (framed says when, so that
+//   the form is placed again); the part of the screen that windows may use
+//   is its screen's available geometry;
+// - the button: a QPushButton, which Return and the keypad's Enter press
+//   as well as Space;
+// - the drawing area: a native QWindow of its own, a child of the form's
+//   window, with one QOpenGLContext (GLX on X11, EGL on Wayland) in the
+//   format asked for, sized in device pixels on a screen of any scale; on
+//   Wayland the form's surface is committed once more after the area's
+//   first frame, which a compositor may wait for to show it;
+// - the timer: a precise QObject timer; the error dialog: a QMessageBox;
+//   libraries: QLibrary;
+// - screen readers: Qt's AT-SPI bridge, with the roles of a frame and of an
+//   animation where Qt's classes give none (qt_accessible.cpp);
+// - start-up: one line that names why Qt could not start, in place of Qt's
+//   abort (qt_startup.cpp); Qt's standard options; the icon from the
+//   resources; the menu entry's id, by which a Wayland desktop knows the
+//   windows.
+//
+// What it does not, and why:
+// - No GetDC and no SetPixelFormat step: Qt chooses and sets the pixel
+//   format as it makes the area's window. Of the steps that can fail, Qt
+//   gives no reason.
+// - It never refuses a window or a control, and never takes a timer back:
+//   Qt has no way to say so. A timer is refused only where no event
+//   dispatcher runs, or Qt gives it no id.
+// - No language for a control: Qt gives AT-SPI none, so the button's
+//   caption is read in the desktop's language.
+// - No tick grid: Qt's precise timer keeps its period itself.
+//
+// What only a real system shows: the tests run on Xvfb with Mesa's software
+// OpenGL, under openbox and weston. A graphics card's driver, the desktops'
+// own compositors and window managers (GNOME's, KDE's), real monitors of
+// different scales side by side, and what a screen reader says of the tree
+// are not seen.
+//
+// Below: the Qt objects behind the components, for code that must reach
+// them (the window tests do).
 
 #include "platform/native.h"
 
