@@ -1,6 +1,47 @@
 #pragma once
 
-// The Win32 back-end's windows, and what its parts share.
+// The Win32 back-end: the primitives of platform/native.h on the Win32 API,
+// for one static pyramid.exe that runs on 64-bit Windows 7 and later.
+//
+// What it implements:
+// - the form: a window of the program's own class, framed by Windows as it
+//   is made, laid out at its monitor's scale and again on WM_DPICHANGED;
+//   Tab, Space and Enter work in it as in a dialog (IsDialogMessage); the
+//   part of the screen that windows may use is its monitor's work area;
+// - the button: a BUTTON control in the system's theme (common controls
+//   6), in the system's message font at the form's scale;
+// - the drawing area: a child window with a DC of its own (CS_OWNDC), never
+//   erased, its context made through GetDC, ChoosePixelFormat,
+//   SetPixelFormat and wglCreateContext, a step refused with Windows'
+//   reason where it gives one;
+// - the timer: a window timer on a message-only window, armed for each
+//   slot of the tick grid (TTickGrid) at 1 ms resolution while it runs
+//   (timeBeginPeriod), asked never to be coalesced (Windows 8 and later);
+//   it is taken back when Windows will not arm it again;
+// - the error dialog: a message box titled with the executable's name;
+//   start-up failures, --help and --version on standard error or output
+//   where the process has one, in a message box where it has none;
+// - libraries: opengl32.dll, glu32.dll and winmm.dll from the system
+//   folder alone; what is newer than Windows 7 looked up at run time.
+//
+// What it does not, and why:
+// - Nothing of its own for screen readers: Windows tells them what a
+//   window and a button are, named by their text. The drawing area gets no
+//   description (SetDescription does nothing) and no animation role, and
+//   no language is told: each would take an accessible object of the
+//   program's own (WM_GETOBJECT) in place of the system's.
+// - No toolkit options: --help and --version are all the program takes.
+// - Never told of a frame later: Windows frames the window as it makes it.
+//
+// What only real Windows shows (the tests run under Wine on Xvfb; the
+// project has no Windows): the timer's resolution and its early firings,
+// what coalescing changes, a move between monitors of different scales
+// (Wine 8 has one scale for all), LOAD_LIBRARY_SEARCH_SYSTEM32 on a Windows
+// 7 without KB2533623, what the manifest changes on each version, the roles
+// and default action screen readers are given, Windows' reasons in the
+// user's language, and a graphics card's driver.
+//
+// Below: the back-end's windows, and what its parts share.
 
 #include "platform/native.h"
 
