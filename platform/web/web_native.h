@@ -1,9 +1,49 @@
 #pragma once
 
-// The web back-end's parts: the program runs in a page, compiled to
-// WebAssembly by Emscripten. The page side (web_page.js) makes the elements
-// and timers the program asks for and tells it of their events; the program
-// reaches it through the functions below.
+// The web back-end: the primitives of platform/native.h in a web page, the
+// program compiled to WebAssembly by Emscripten. The page side (web_page.js)
+// makes the elements and timers the program asks for and tells it of their
+// events; the program reaches it through the functions below.
+//
+// What it implements:
+// - the form: a block of the page at its layout's place in CSS pixels, its
+//   texts' language marked, resized from its corner, and shown whole,
+//   scaled down, in a view too small for it; the page's title is its
+//   caption, and the part of the page in view is the screen it is placed
+//   on;
+// - the button: a real button, pressed by a click, a tap, Space or Enter,
+//   with the keyboard's focus when the form is shown;
+// - the drawing area: a canvas whose drawing buffer has the screen's
+//   resolution, with a WebGL 1 context through Emscripten's EGL, made again
+//   when the browser gives it back after losing it; an image with a name
+//   and a description for screen readers;
+// - OpenGL 1.1 and GLU: Emscripten's emulation of them on WebGL, mended
+//   where it differs from OpenGL for the frame (web_gl.cpp);
+// - the timer: a timeout armed for each slot of the tick grid (TTickGrid),
+//   on the page's clock;
+// - the error dialog: the browser's own OK/Cancel dialog; a start-up
+//   failure and the program's end: the page's line about the program, a
+//   polite live region.
+//
+// What it does not, and why:
+// - No window: no title bar, no moving or minimising, no close button; no
+//   window manager frames the form. Leaving the page ends the program
+//   without telling it.
+// - One drawing area a page: Emscripten's EGL makes one surface and one
+//   context, on one canvas.
+// - The event loop is the browser's: Run() hands it back and never
+//   returns, and what lives on its caller's stack lives on with the page.
+// - No command line: a page is given none. No library to load: the
+//   binding is given the emulation. Nothing refused with a reason but the
+//   WebGL context: the EGL steps that stand for GetDC, ChoosePixelFormat
+//   and SetPixelFormat give none. A timeout is never taken back.
+// - A page that cannot be seen is slowed down by the browser: its ticks
+//   come late, and back on the grid once it is shown.
+//
+// What only a real system shows: the tests run Chromium, Firefox ESR and
+// WebKitGTK with software WebGL on Xvfb. A graphics card's WebGL and its
+// lost contexts, Safari itself, a real phone's touch, screen and pages in
+// the background, and what a browser's screen reader says are not seen.
 
 #include "platform/native.h"
 
