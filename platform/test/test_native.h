@@ -7,6 +7,30 @@
 // stays open as long as the test says, with the event loop running, and
 // answers as it says. It needs no display: the components' rules are tested
 // on it (tests/components_test.cpp). Only the tests link it.
+//
+// What it implements: every primitive of platform/native.h, each writing a
+// line of what it was asked to Log(); what the system refuses, which step
+// of a context fails and why, the pixel format offered, the part of the
+// screen windows may use, a window manager's frame (added once a window is
+// shown, as on X11, or there when it is made, as on Windows) and the
+// dialog's answer, all as Script() says; timers on the tick grid
+// (TTickGrid) that fire exactly when armed, and are taken back when the
+// test says; and what a user or a window system does to the windows, when
+// the test does it: moved, resized, minimised, framed anew, exposed,
+// painted, moved to a screen of another scale, the button pressed.
+//
+// What it does not, and why: it draws nothing. There is no OpenGL behind
+// it (OpenLibrary gives none): the tests hand the frame a recording table
+// of their own in its place. It has no pixels, fonts or keys (a button is
+// pressed as a whole), no focus, one screen, and no accessibility tree: it
+// keeps what each object was told for screen readers. Its event loop never waits for
+// ever: with nothing left to run, or a minute of its clock gone, Run()
+// returns StillWaiting.
+//
+// What only a real system shows: everything a window system decides for
+// itself (where a window goes, when it is exposed, how late a timer fires,
+// what a driver offers, what a screen reader is given); the tests of the
+// real back-ends keep that.
 
 #include "platform/native.h"
 
