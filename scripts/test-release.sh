@@ -56,9 +56,12 @@ if [ -n "${PYRAMID_RELEASE_RUN:-}" ]; then
         cp -R /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
         [ ! -x "$root/usr/sbin/update-ca-certificates" ] || chroot "$root" update-ca-certificates >/dev/null
     fi
-    if [ -n "$apt_options" ]; then
-        echo "$apt_options" >"$root/etc/apt/apt.conf.d/99pyramid-test-release"
-    fi
+    # The packages the run downloads go once they are installed: the run's
+    # layer would otherwise keep a second copy of each (over a gigabyte).
+    {
+        echo 'APT::Keep-Downloaded-Packages "false";'
+        [ -z "$apt_options" ] || echo "$apt_options"
+    } >"$root/etc/apt/apt.conf.d/99pyramid-test-release"
 
     git clone -q "$PWD" "$root/root/pyramid"
     git -C "$root/root/pyramid" checkout -q --detach "$(git rev-parse HEAD)"
