@@ -174,7 +174,7 @@ void ReadVersionBlock(Reader& reader, VersionInfo& info, int depth)
 
 } // namespace
 
-class WindowsResourcesTest : public QObject {
+class WindresResourcesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -187,7 +187,7 @@ private:
     Resources FResources;
 };
 
-void WindowsResourcesTest::initTestCase()
+void WindresResourcesTest::initTestCase()
 {
     const QString compiler = QStandardPaths::findExecutable(QStringLiteral("x86_64-w64-mingw32-windres"));
     if (compiler.isEmpty())
@@ -213,7 +213,7 @@ void WindowsResourcesTest::initTestCase()
     FResources = *resources;
 }
 
-void WindowsResourcesTest::mainIcon()
+void WindresResourcesTest::mainIcon()
 {
     const auto group = FResources.find({Id {ResourceGroupIcon, {}}, Id {-1, QStringLiteral("MAINICON")}});
     QVERIFY2(group != FResources.end(), "no icon group named MAINICON");
@@ -243,7 +243,7 @@ void WindowsResourcesTest::mainIcon()
     QCOMPARE(sizes, QList<int>({256, 128, 64, 48, 32, 16}));
 }
 
-void WindowsResourcesTest::manifest()
+void WindresResourcesTest::manifest()
 {
     const auto found = FResources.find({Id {ResourceManifest, {}}, Id {1, {}}});
     QVERIFY2(found != FResources.end(), "no application manifest (resource 1 of type 24)");
@@ -312,7 +312,7 @@ void WindowsResourcesTest::manifest()
             QStringLiteral("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")}));
 }
 
-void WindowsResourcesTest::versionInfo()
+void WindresResourcesTest::versionInfo()
 {
     const auto found = FResources.find({Id {ResourceVersion, {}}, Id {1, {}}});
     QVERIFY2(found != FResources.end(), "no version information (resource 1 of type 16)");
@@ -341,5 +341,5 @@ void WindowsResourcesTest::versionInfo()
     }
 }
 
-QTEST_GUILESS_MAIN(WindowsResourcesTest)
-#include "windows_resources_test.moc"
+QTEST_GUILESS_MAIN(WindresResourcesTest)
+#include "windres_resources_test.moc"

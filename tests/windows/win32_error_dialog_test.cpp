@@ -70,5 +70,5 @@ int main(int argc, char** argv)
     application.CreateForm(Form);
     if (Form == nullptr)
         return 1;
-    return Check::Run("windows_error_dialog_test", Cases, argc, argv);
+    return Check::Run("win32_error_dialog_test", Cases, argc, argv);
 }

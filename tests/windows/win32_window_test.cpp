@@ -270,5 +270,5 @@ int main(int argc, char** argv)
     Form1->Show();
     // The first paint makes the drawing area's context current.
     Win32Events::ProcessFor(300);
-    return Check::Run("windows_window_test", Cases, argc, argv);
+    return Check::Run("win32_window_test", Cases, argc, argv);
 }

@@ -96,5 +96,5 @@ const Check::Case Cases[] = {
 
 int main(int argc, char** argv)
 {
-    return Check::Run("windows_timer_test", Cases, argc, argv);
+    return Check::Run("win32_timer_test", Cases, argc, argv);
 }

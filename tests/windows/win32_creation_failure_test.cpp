@@ -148,5 +148,5 @@ const Check::Case Cases[] = {
 int main(int argc, char** argv)
 {
     LoadGLBinding();
-    return Check::Run("windows_creation_failure_test", Cases, argc, argv);
+    return Check::Run("win32_creation_failure_test", Cases, argc, argv);
 }
