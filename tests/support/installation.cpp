@@ -79,6 +79,7 @@ QStringList InstalledFiles()
 ProcessResult Command(const QString& program, const QStringList& arguments, int timeout)
 {
     RunOptions options;
+    options.environment = ToolEnvironment();
     options.mergeChannels = true;
     options.timeout = timeout;
     return RunProcess(program, arguments, options);

@@ -38,7 +38,8 @@ QStringList FilesUnder(const QString& root);
 // What the program installs, relative to the prefix, sorted.
 QStringList InstalledFiles();
 
-// Runs a command to its end, standard error merged into its output.
+// Runs a command-line tool to its end in ToolEnvironment(), standard error
+// merged into its output.
 ProcessResult Command(const QString& program, const QStringList& arguments, int timeout = 60000);
 
 // Whether tool is installed; if not, fails the running test function,

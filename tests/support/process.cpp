@@ -7,6 +7,14 @@ QProcessEnvironment UserEnvironment()
     return environment;
 }
 
+QProcessEnvironment ToolEnvironment()
+{
+    QProcessEnvironment environment = UserEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    return environment;
+}
+
 ChildProcess::ChildProcess()
 {
     setProcessEnvironment(UserEnvironment());

@@ -32,6 +32,14 @@ struct ProcessResult {
 // area's surface before it has a frame), so that it runs as a user's would.
 QProcessEnvironment UserEnvironment();
 
+// The environment for the command-line tools whose words a test reads
+// (readelf, dpkg, lintian, ...): the user's, with the tools asked to speak
+// English, the language the tests read them in, whatever the user speaks.
+// (C.UTF-8 keeps text in UTF-8; gettext honours LANGUAGE in every locale
+// but plain C, so that goes.) The program under test keeps the user's
+// language: it passes the system's reasons on in it.
+QProcessEnvironment ToolEnvironment();
+
 struct RunOptions {
     QProcessEnvironment environment = UserEnvironment();
     QString workingDirectory; // empty: the test's own
