@@ -78,6 +78,29 @@ void Put(QProcessEnvironment& environment, const QString& name, const QString& v
         environment.insert(name, value);
 }
 
+// What the dynamic loader says of a library file that is empty (as a file
+// hidden under /dev/null is), in the language environment gives the
+// program: the same call, in a process of its own, in that environment.
+QString EmptyLibraryReason(const QProcessEnvironment& environment)
+{
+    RunOptions options;
+    options.environment = environment;
+    const ProcessResult said = RunProcess(QStringLiteral(PYRAMID_LOADER_REASON), {}, options);
+    const QString prefix = QStringLiteral("/dev/null: ");
+    const QString line = said.standardOutput.trimmed();
+    return said.ExitedWith(0) && line.startsWith(prefix) ? line.mid(prefix.size()) : QString();
+}
+
+// The environment's language set to language (as LANGUAGE names it, over
+// C.UTF-8's formats); left as it is for Unset.
+void Language(QProcessEnvironment& environment, const QString& language)
+{
+    if (language == Unset)
+        return;
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LANGUAGE"), language);
+}
+
 // Standard error that is exactly line and its newline.
 QRegularExpression Exactly(const QString& line)
 {
@@ -157,6 +180,7 @@ void StartupFailureTest::missingFile_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM
     QTest::addColumn<bool>("reachableDisplay");
+    QTest::addColumn<QString>("language"); // LANGUAGE, over C.UTF-8; Unset: the user's
     QTest::addColumn<QRegularExpression>("message");
 
     // With a display no server answers, a program that touched the window
@@ -165,24 +189,42 @@ void StartupFailureTest::missingFile_data()
     const QRegularExpression noOpenGL = Exactly(QStringLiteral("Could not load OpenGL from libGL.so.1"));
     const QString glu = LibraryFile("libGLU.so.1", "gluPerspective");
     const QRegularExpression noGlu = Exactly(QStringLiteral("Could not load library: libGLU.so.1"));
-    QTest::newRow("OpenGL, with a display") << openGL << Unset << true << noOpenGL;
-    QTest::newRow("OpenGL, display unreachable") << openGL << Unset << false << noOpenGL;
-    QTest::newRow("GLU, with a display") << glu << Unset << true << noGlu;
-    QTest::newRow("GLU, display unreachable") << glu << Unset << false << noGlu;
+    QTest::newRow("OpenGL, with a display") << openGL << Unset << true << Unset << noOpenGL;
+    QTest::newRow("OpenGL, display unreachable") << openGL << Unset << false << Unset << noOpenGL;
+    QTest::newRow("GLU, with a display") << glu << Unset << true << Unset << noGlu;
+    QTest::newRow("GLU, display unreachable") << glu << Unset << false << Unset << noGlu;
 
     // A platform plugin that is not there, or that the dynamic loader
     // refuses, is named with the package to install, however well the
     // display answers.
     QTest::newRow("X11 plugin broken")
-        << PlatformPluginFile(QStringLiteral("xcb")) << Unset << true
+        << PlatformPluginFile(QStringLiteral("xcb")) << Unset << true << Unset
         << Exactly(QStringLiteral("The Qt platform plugin \"xcb\" is missing or broken: install libqt6gui6"));
+    // The loader's reason is the loader's own, in the user's language: as
+    // this test's environment gives it, and in German.
+    QProcessEnvironment inGerman = UserEnvironment();
+    Language(inGerman, QStringLiteral("de"));
+    QProcessEnvironment inEnglish = UserEnvironment();
+    inEnglish.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    const QString german = EmptyLibraryReason(inGerman);
+    const QString english = EmptyLibraryReason(inEnglish);
+    QVERIFY2(!english.isEmpty(), "the loader says nothing of an empty library file");
+    QVERIFY2(german != english,
+        qPrintable(
+            QStringLiteral("the loader's \"%1\" is not translated: libc-l10n is missing").arg(english)));
+    const QString icccm = LibraryFile("libxcb-icccm.so.4", "xcb_icccm_set_wm_name");
+    const auto icccmBroken = [](const QString& reason) {
+        return OneLine(QStringLiteral("The Qt platform plugin \"xcb\" could not be loaded "
+                                      "\\(\\S*libxcb-icccm[.]so[.]4: %1\\); reinstall libqt6gui6 and the "
+                                      "libraries it needs")
+                           .arg(QRegularExpression::escape(reason)));
+    };
     QTest::newRow("X11 plugin's library broken")
-        << LibraryFile("libxcb-icccm.so.4", "xcb_icccm_set_wm_name") << Unset << true
-        << OneLine(QStringLiteral(
-               "The Qt platform plugin \"xcb\" could not be loaded \\(\\S*libxcb-icccm[.]so[.]4: "
-               "file too short\\); reinstall libqt6gui6 and the libraries it needs"));
+        << icccm << Unset << true << Unset << icccmBroken(EmptyLibraryReason(UserEnvironment()));
+    QTest::newRow("X11 plugin's library broken, in German")
+        << icccm << Unset << true << QStringLiteral("de") << icccmBroken(german);
     QTest::newRow("Wayland plugin missing")
-        << PlatformPluginFile(QStringLiteral("wayland")) << QStringLiteral("wayland") << true
+        << PlatformPluginFile(QStringLiteral("wayland")) << QStringLiteral("wayland") << true << Unset
         << Exactly(QStringLiteral(
                "The Qt platform plugin \"wayland\" is missing or broken: install qt6-wayland"));
 }
@@ -194,6 +236,7 @@ void StartupFailureTest::missingFile()
     QFETCH(QString, file);
     QFETCH(QString, platform);
     QFETCH(bool, reachableDisplay);
+    QFETCH(QString, language);
     QFETCH(QRegularExpression, message);
 
     if (geteuid() != 0)
@@ -208,6 +251,7 @@ void StartupFailureTest::missingFile()
     QTemporaryDir runtimeDirectory;
     QProcessEnvironment environment = ProgramEnvironment(runtimeDirectory);
     Put(environment, QStringLiteral("QT_QPA_PLATFORM"), platform);
+    Language(environment, language);
     if (!reachableDisplay)
         environment.insert(QStringLiteral("DISPLAY"), UnusedDisplay());
 
