@@ -94,27 +94,41 @@ void LoadingDefersTheStart()
     Check::RequireEqual(ticks, std::vector<double> {1000, 2000}, "ticks");
 }
 
-// A handler that waits in a dialog lets the event loop run, and its own
-// timer's ticks come meanwhile: they are dropped, never run inside it.
+struct InsideRow {
+    const char* name;
+    void (*wait)(double milliseconds);
+};
+
+constexpr InsideRow Overruns[] = {
+    {"waiting in a dialog, the event loop running", TestPlatform::RunFor},
+    {"keeping the processor busy, nothing else running", TestPlatform::Spend},
+};
+
+// A handler that takes 450 ms of a 100 ms period: one that waits in a
+// dialog lets the event loop run, and its own timer's firings come
+// meanwhile; one that keeps the processor busy lets nothing run, and finds
+// its timer overdue when it returns. Either way no tick runs inside another,
+// and the slots it covered are dropped, not made up when it returns: the
+// first tick runs from 100 to 550, the next comes on the slot at 600.
 void NoTickInsideATick()
 {
-    TestPlatform::Reset();
-    int entered = 0;
-    int inside = 0;
-    TTimer timer;
-    timer.SetInterval(100);
-    timer.SetOnTimer([&](TObject*) {
-        ++entered;
-        ++inside;
-        if (entered == 1)
-            TestPlatform::RunFor(450);
-        Check::RequireEqual(inside, 1, "ticks running at once");
-        --inside;
+    Check::ForEachRow<InsideRow>(Overruns, [](const InsideRow& row) {
+        TestPlatform::Reset();
+        std::vector<double> ticks;
+        int inside = 0;
+        TTimer timer;
+        timer.SetInterval(100);
+        timer.SetOnTimer([&](TObject*) {
+            ticks.push_back(TestPlatform::Now());
+            ++inside;
+            if (ticks.size() == 1)
+                row.wait(450);
+            Check::RequireEqual(inside, 1, "ticks running at once");
+            --inside;
+        });
+        TestPlatform::RunFor(1000);
+        Check::RequireEqual(ticks, std::vector<double> {100, 600, 700, 800, 900, 1000}, "ticks");
     });
-    TestPlatform::RunFor(1000);
-    // The first tick runs from 100 to 550; the slots at 200 to 500 fire
-    // while it runs and are dropped; 600 to 1000 tick.
-    Check::RequireEqual(entered, 6, "ticks run");
 }
 
 struct Availability {
