@@ -8,6 +8,7 @@
 // properties set them): PYRAMID_CHROMIUM, PYRAMID_FIREFOX, and
 // PYRAMID_WEBKIT_DRIVER with PYRAMID_MINIBROWSER.
 
+import {AsyncLocalStorage} from 'node:async_hooks';
 import {spawn} from 'node:child_process';
 import {createServer} from 'node:net';
 import {setTimeout as sleep} from 'node:timers/promises';
@@ -31,6 +32,81 @@ function WebGLComplaint(text) {
 // How long a case waits at most for what it waits for.
 export const Patience = 20000;
 
+// What a case has opened (browsers, drivers, servers) and not yet closed,
+// each kept as the function that closes it. A case's things are its own:
+// one that runs on after its case was cut off (page.mjs) closes nothing of
+// the next case's.
+class Opened {
+    constructor() {
+        this.closers = new Set();
+        this.ended = false;
+    }
+
+    // Closes everything, and from now on whatever is opened at once.
+    async closeAll() {
+        this.ended = true;
+        await Promise.allSettled([...this.closers].map(close => close()));
+    }
+}
+
+const CaseOpened = new AsyncLocalStorage();
+const OutsideCases = new Opened();
+
+// Runs body, whatever it opens kept apart as that of one case; then, or
+// once cutOff is aborted, closes all of it. Returns body's promise.
+export async function withOwnThings(body, cutOff) {
+    const opened = new Opened();
+    const close = () => opened.closeAll();
+    cutOff.addEventListener('abort', close, {once: true});
+    try {
+        return await CaseOpened.run(opened, body);
+    } finally {
+        cutOff.removeEventListener('abort', close);
+        await close();
+    }
+}
+
+// Closes what was opened outside any case.
+export async function closeWhatIsOpen() {
+    await OutsideCases.closeAll();
+}
+
+// Keeps close, which closes something just opened, to be called when the
+// running case ends; returns it as a function that closes it once, whoever
+// calls it first. Where the case has already ended (cut off while it
+// opened it), it is closed at once and the case goes no further.
+export function keepToClose(close) {
+    const opened = CaseOpened.getStore() ?? OutsideCases;
+    let closing = null;
+    const once = () => {
+        opened.closers.delete(once);
+        closing ??= Promise.resolve().then(close);
+        return closing;
+    };
+    opened.closers.add(once);
+    if (opened.ended) {
+        once();
+        throw new Error('the case has ended: what it opened after is closed at once');
+    }
+    return once;
+}
+
+// Waits at most milliseconds for promise; whether it settled in that time.
+async function settlesWithin(promise, milliseconds) {
+    const timedOut = Symbol('timed out');
+    let timer;
+    const outcome = await Promise.race([
+        promise.then(() => true, () => true),
+        new Promise(resolve => (timer = setTimeout(resolve, milliseconds, timedOut))),
+    ]);
+    clearTimeout(timer);
+    return outcome !== timedOut;
+}
+
+// How long a browser or its driver is given to close by itself before it
+// is killed.
+const ClosingTime = 10000;
+
 // Polls until condition() gives something other than false, null or
 // undefined, and returns it; throws what after timeout milliseconds.
 export async function waitFor(condition, what, timeout = Patience) {
@@ -53,7 +129,8 @@ function isRoot() {
 const WebDriverKeys = {Space: ' ', Enter: '\uE006', NumpadEnter: '\uE007', KeyA: 'a'};
 
 // What all engines share: the page's own record of its errors, and waiting
-// on an expression.
+// on an expression. Each engine's page has close(), which closes its
+// browser (and driver) once, however often it is called.
 class Page {
     constructor(engine) {
         this.engine = engine;
@@ -96,14 +173,27 @@ class PuppeteerPage extends Page {
             launch.extraPrefsFirefox['webgl.disabled'] = true;
         }
         const browser = await puppeteer.launch(launch);
-        const page = new PuppeteerPage(engine, browser, (await browser.pages())[0] ?? (await browser.newPage()));
-        await page.setView(view);
-        return page;
+        const close = keepToClose(async () => {
+            if (!(await settlesWithin(browser.close(), ClosingTime)))
+                browser.process()?.kill('SIGKILL');
+        });
+        // A step the browser fails (a driver command it lacks, say) closes
+        // it, rather than leave it running with no one to close it.
+        try {
+            const tab = (await browser.pages())[0] ?? (await browser.newPage());
+            const page = new PuppeteerPage(engine, browser, close, tab);
+            await page.setView(view);
+            return page;
+        } catch (error) {
+            await close();
+            throw error;
+        }
     }
 
-    constructor(engine, browser, page) {
+    constructor(engine, browser, close, page) {
         super(engine);
         this.browser = browser;
+        this.close = close;
         this.page = page;
         this.dialogs = [];
         page.on('dialog', dialog => this.dialogs.push(dialog));
@@ -178,10 +268,6 @@ class PuppeteerPage extends Page {
     async devTools() {
         return this.engine === 'chromium' ? this.page.createCDPSession() : null;
     }
-
-    async close() {
-        await this.browser.close();
-    }
 }
 
 // A free port on the loopback interface.
@@ -204,10 +290,25 @@ class WebKitPage extends Page {
             env: environment,
             stdio: ['ignore', 'ignore', 'inherit'],
         });
+        // The session, once there is one, ends with the browser; the
+        // driver is stopped after it, or killed if it does not stop.
+        let driver = null;
+        const close = keepToClose(async () => {
+            try {
+                if (driver !== null)
+                    await settlesWithin(driver.quit(), ClosingTime);
+            } finally {
+                const stopped = new Promise(resolve => driverProcess.once('exit', resolve));
+                if (driverProcess.exitCode === null && driverProcess.signalCode === null) {
+                    driverProcess.kill();
+                    if (!(await settlesWithin(stopped, ClosingTime)))
+                        driverProcess.kill('SIGKILL');
+                }
+            }
+        });
         const args = ['--automation'];
         if (!view.webgl)
             args.push('--enable-webgl=false');
-        let driver;
         try {
             driver = await waitFor(async () => {
                 try {
@@ -237,19 +338,19 @@ class WebKitPage extends Page {
                     return null;
                 }
             }, 'WebKitWebDriver to start a session');
+            const page = new WebKitPage(driver, close, view.density);
+            await page.setView(view);
+            return page;
         } catch (error) {
-            driverProcess.kill();
+            await close();
             throw error;
         }
-        const page = new WebKitPage(driver, driverProcess, view.density);
-        await page.setView(view);
-        return page;
     }
 
-    constructor(driver, driverProcess, density) {
+    constructor(driver, close, density) {
         super('webkit');
         this.driver = driver;
-        this.driverProcess = driverProcess;
+        this.close = close;
         this.density = density;
         this.opened = 0;
     }
@@ -356,14 +457,6 @@ class WebKitPage extends Page {
 
     async devTools() {
         return null;
-    }
-
-    async close() {
-        try {
-            await this.driver.quit();
-        } finally {
-            this.driverProcess.kill();
-        }
     }
 }
 

@@ -4,15 +4,37 @@
 //
 // A case file is a module under cases/ (NAME.test.mjs) for node's test
 // runner; each ctest test web_page_ENGINE runs every case file in one
-// engine (PYRAMID_ENGINE), against the page in PYRAMID_WEB_DIR.
+// engine (PYRAMID_ENGINE), against the page in PYRAMID_WEB_DIR. Its cases
+// are written with test() from here rather than node's own.
 
 import assert from 'node:assert/strict';
+import {after, test as nodeTest} from 'node:test';
 
-import {openBrowser, waitFor} from './browsers.mjs';
+import {closeWhatIsOpen, keepToClose, openBrowser, waitFor, withOwnThings} from './browsers.mjs';
 import {Designed, look} from './picture.mjs';
 import {StaticServer} from './server.mjs';
 
 export {Designed};
+
+// How long a case may take at most: some ten seconds in the slowest engine,
+// but for a case that hangs (on a driver command that is never answered,
+// say), which fails when its time is up.
+export const CaseBound = 45000;
+
+// A case, as node's test() takes it (name, options, body), that fails once
+// it has run for CaseBound, and after which whatever it opened (browsers,
+// drivers, servers) is closed, whether it passed, failed or was cut off: a
+// case that fails ends its engine's test as soon as the other cases have
+// run, rather than leave the test waiting for what it left open.
+export function test(name, options, body) {
+    if (typeof options === 'function')
+        [options, body] = [{}, options];
+    return nodeTest(name, {timeout: CaseBound, ...options},
+        context => withOwnThings(() => body(context), context.signal));
+}
+
+// Whatever was opened outside the cases is closed once they have run.
+after(closeWhatIsOpen);
 
 export const Engine = process.env.PYRAMID_ENGINE;
 export const PageFolder = process.env.PYRAMID_WEB_DIR;
@@ -66,21 +88,25 @@ export async function layoutOf(browser) {
 // close().
 export async function openPage(path, view = LargeView, prelude = '') {
     const server = await StaticServer.start(PageFolder, prelude);
+    const stopServer = keepToClose(() => server.stop());
     let browser;
     try {
         browser = await openBrowser(Engine, view);
         await browser.goto(server.url(path));
     } catch (error) {
         await browser?.close();
-        await server.stop();
+        await stopServer();
         throw error;
     }
     return {
         server,
         browser,
         close: async () => {
-            await browser.close();
-            await server.stop();
+            try {
+                await browser.close();
+            } finally {
+                await stopServer();
+            }
         },
     };
 }

@@ -9,9 +9,9 @@
 // live region.
 
 import assert from 'node:assert/strict';
-import {describe, test} from 'node:test';
+import {describe} from 'node:test';
 
-import {Designed, Engine, assertNoPageErrors, centre, showPage} from '../page.mjs';
+import {Designed, Engine, assertNoPageErrors, centre, showPage, test} from '../page.mjs';
 import {waitFor} from '../browsers.mjs';
 
 const {accessible} = Designed;

@@ -7,9 +7,9 @@
 
 import assert from 'node:assert/strict';
 import {setTimeout as sleep} from 'node:timers/promises';
-import {describe, test} from 'node:test';
+import {describe} from 'node:test';
 
-import {Engine, areaPicture, assertNoPageErrors, centre, showPage, waitForTickShown} from '../page.mjs';
+import {Engine, areaPicture, assertNoPageErrors, centre, showPage, test, waitForTickShown} from '../page.mjs';
 
 // The canvas's WEBGL_lose_context, taken while the context is there (a lost
 // context gives no extensions).

@@ -3,11 +3,11 @@
 
 import assert from 'node:assert/strict';
 import {setTimeout as sleep} from 'node:timers/promises';
-import {describe, test} from 'node:test';
+import {describe} from 'node:test';
 
 import {
     CanvasShown, Engine, ErrorAdvice, LargeView, StatusLine, areaPicture, assertNoPageErrors, centre, layoutOf,
-    openPage,
+    openPage, test,
 } from '../page.mjs';
 
 // The reasons the browser gives the page for the contexts it refuses.

@@ -6,11 +6,11 @@
 
 import assert from 'node:assert/strict';
 import {setTimeout as sleep} from 'node:timers/promises';
-import {describe, test} from 'node:test';
+import {describe} from 'node:test';
 
 import {
     Designed, Engine, LargeView, areaPicture, assertNoPageErrors, centre, designedBox, layoutOf, showPage,
-    waitForTickShown,
+    test, waitForTickShown,
 } from '../page.mjs';
 import {waitFor} from '../browsers.mjs';
 

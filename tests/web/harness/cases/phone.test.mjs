@@ -4,9 +4,9 @@
 // picture, as sharp as the screen shows it.
 
 import assert from 'node:assert/strict';
-import {describe, test} from 'node:test';
+import {describe} from 'node:test';
 
-import {Designed, Engine, assertNoPageErrors, centre, showPage, waitForTickShown} from '../page.mjs';
+import {Designed, Engine, assertNoPageErrors, centre, showPage, test, waitForTickShown} from '../page.mjs';
 
 const Phone = {width: 390, height: 844, density: 3, touch: true};
 

@@ -5,9 +5,9 @@
 
 import assert from 'node:assert/strict';
 import {setTimeout as sleep} from 'node:timers/promises';
-import {describe, test} from 'node:test';
+import {describe} from 'node:test';
 
-import {Engine, LargeView, centre, showPage} from '../page.mjs';
+import {Engine, LargeView, centre, showPage, test} from '../page.mjs';
 
 const Period = 100;
 // How far off its slot a frame may be and still be on it.
