@@ -71,6 +71,10 @@ std::string Utf8(std::wstring_view utf16);
 // Empty for ERROR_SUCCESS, where Windows gave no reason.
 std::string SystemReason(DWORD error);
 
+// Milliseconds on the performance counter, from an arbitrary start: the
+// clock that the timers lay their grid on (win32_timer.cpp).
+double Now();
+
 // A library that comes with Windows (opengl32.dll, glu32.dll, ...), loaded
 // from the system folder alone: never from the program's own folder, the
 // current folder or the PATH, where a file of the same name may have been

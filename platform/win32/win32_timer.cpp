@@ -21,19 +21,6 @@ constexpr double DefaultClockInterval = 15.625;
 // The resolution the program asks for while a timer runs, in milliseconds.
 constexpr UINT FineResolution = 1;
 
-// Milliseconds on the performance counter.
-double Now()
-{
-    static const double frequency = [] {
-        LARGE_INTEGER counts {};
-        QueryPerformanceFrequency(&counts);
-        return static_cast<double>(counts.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER count {};
-    QueryPerformanceCounter(&count);
-    return static_cast<double>(count.QuadPart) / frequency;
-}
-
 // At the default resolution a 100 ms window timer would tick every 109 ms.
 // While any timer runs the program asks for 1 ms, and gives it back once
 // none does.
@@ -137,7 +124,7 @@ public:
         if (FWindow == nullptr)
             CreateTimerWindow();
         FGrid = TTickGrid({TimerResolution::Acquire(), UserTimerMinimum});
-        if (ArmWindowTimer(FWindow, FGrid.Start(Now(), milliseconds)) == 0) {
+        if (ArmWindowTimer(FWindow, FGrid.Start(Win32::Now(), milliseconds)) == 0) {
             const std::string reason = Win32::SystemReason(GetLastError());
             FGrid.Stop();
             TimerResolution::Release();
@@ -176,7 +163,7 @@ private:
     void Fired()
     {
         FGrid.Deliver(
-            Now, [this](int wait) { return Arm(wait); }, FTick, FAlive);
+            Win32::Now, [this](int wait) { return Arm(wait); }, FTick, FAlive);
     }
 
     // Arms the timer for wait milliseconds; when Windows will not, the timer
@@ -199,6 +186,18 @@ private:
 };
 
 } // namespace
+
+double Win32::Now()
+{
+    static const double frequency = [] {
+        LARGE_INTEGER counts {};
+        QueryPerformanceFrequency(&counts);
+        return static_cast<double>(counts.QuadPart) / 1000.0;
+    }();
+    LARGE_INTEGER count {};
+    QueryPerformanceCounter(&count);
+    return static_cast<double>(count.QuadPart) / frequency;
+}
 
 std::unique_ptr<Native::SystemTimer> Native::CreateSystemTimer(
     std::function<void()> tick, const std::function<void(const std::string&)>& lost)

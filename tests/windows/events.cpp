@@ -1,32 +1,14 @@
 #include "tests/windows/events.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/win32_native.h"
 
 namespace Win32Events {
 
-double Now()
-{
-    static const double frequency = [] {
-        LARGE_INTEGER counts {};
-        QueryPerformanceFrequency(&counts);
-        return static_cast<double>(counts.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER count {};
-    QueryPerformanceCounter(&count);
-    return static_cast<double>(count.QuadPart) / frequency;
-}
-
 bool ProcessUntil(const std::function<bool()>& done, int milliseconds)
 {
-    const double end = Now() + milliseconds;
+    const double end = Win32::Now() + milliseconds;
     while (!done()) {
-        const double left = end - Now();
+        const double left = end - Win32::Now();
         if (left <= 0)
             return done();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left) + 1, QS_ALLINPUT);

@@ -1,13 +1,11 @@
 #pragma once
 
-// The calling thread's Win32 message loop, run by a test for a while.
+// The calling thread's Win32 message loop, run by a test for a while (on the
+// back-end's clock, Win32::Now()).
 
 #include <functional>
 
 namespace Win32Events {
-
-// Milliseconds on the performance counter, from an arbitrary start.
-double Now();
 
 // Handles the thread's messages for milliseconds.
 void ProcessFor(int milliseconds);

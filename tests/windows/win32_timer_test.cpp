@@ -4,6 +4,7 @@
 // timers available") are components_test's.
 
 #include "platform/ttimer.h"
+#include "platform/win32/win32_native.h"
 #include "tests/support/check.h"
 #include "tests/windows/events.h"
 
@@ -27,10 +28,10 @@ struct TimedTimer {
         timer.SetInterval(interval);
         timer.SetOnTimer([this](TObject*) { ticks.push_back(Now()); });
         timer.SetEnabled(true);
-        start = Win32Events::Now();
+        start = Win32::Now();
     }
 
-    double Now() const { return Win32Events::Now() - start; }
+    double Now() const { return Win32::Now() - start; }
 };
 
 // Every tick lands on the grid of whole periods from the start, never
