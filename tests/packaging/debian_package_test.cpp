@@ -58,7 +58,7 @@ private slots:
         QVERIFY2(extract.ExitedWith(0), qPrintable(extract.Describe()));
     }
 
-    void dependencies()
+    void dependsOnWhatTheProgramLoads()
     {
         // Every dependency names a package, and at least one of each set of
         // alternatives is installed here, where the program runs.
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(!names.contains(QStringLiteral("qt6-qpa-plugins")));
     }
 
-    void files()
+    void holdsTheInstallationAndDebiansFiles()
     {
         // The package holds what the installation makes, under /usr, and
         // Debian's own files: the copyright, the changelog, and lintian's one
@@ -134,7 +134,7 @@ private slots:
     // description, the manual page, a stripped program whose relocations are
     // all made at start-up and which calls the checked variants of the C
     // library's functions. (Only release builds are hardened.)
-    void lintian()
+    void lintianFindsNothing()
     {
         if (!HasTool("lintian"))
             return;
@@ -148,7 +148,7 @@ private slots:
         QVERIFY2(lintian.ExitedWith(0), qPrintable(lintian.Describe()));
     }
 
-    void packagedProgram()
+    void packagedProgramIsHardenedAndRuns()
     {
         // The rest of a release build's hardening, which lintian does not
         // tell from this system's defaults: a position-independent

@@ -87,7 +87,7 @@ private slots:
 
     // Every file in its place and nothing else; the icons are the sizes
     // their folders name, with their transparency, and the program can run.
-    void files()
+    void installsEachFileInItsPlace()
     {
         QCOMPARE(FilesUnder(FPrefix.path()), InstalledFiles());
         for (int size : IconSizes()) {
@@ -101,7 +101,7 @@ private slots:
 
     // The entry is valid, starts the installed program, names the installed
     // icon and gives a menu's search words to find it by.
-    void menuEntry()
+    void menuEntryIsValidAndStartsTheProgram()
     {
         if (!HasTool("desktop-file-validate"))
             return;
@@ -130,7 +130,7 @@ private slots:
     // AppStream older than the <developer> tag (before 1.0), that it does not
     // know that tag. It names the menu entry it comes with, the project's
     // licence, and the README's picture at its real size.
-    void storeMetadata()
+    void storeMetadataIsValid()
     {
         if (!HasTool("appstreamcli"))
             return;

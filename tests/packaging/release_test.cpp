@@ -100,7 +100,7 @@ private slots:
         }
     }
 
-    void files_data()
+    void releaseIsFiveFilesWhoseChecksumsCheck_data()
     {
         QTest::addColumn<QString>("release");
         QTest::newRow("unsigned") << Unsigned();
@@ -108,7 +108,7 @@ private slots:
     }
 
     // The five files, named by the version, whose checksums check.
-    void files()
+    void releaseIsFiveFilesWhoseChecksumsCheck()
     {
         QFETCH(QString, release);
         const QStringList made
@@ -138,7 +138,7 @@ private slots:
     // The zip holds one folder: the executable, the licence and the README;
     // the installer the same executable; the web tarball one folder with the
     // page as built.
-    void contents()
+    void filesHoldTheProgramAsBuilt()
     {
         const QString portable = Signed() + QStringLiteral("/pyramid-%1-win64").arg(FVersion);
         QCOMPARE(FilesIn(portable),
@@ -175,7 +175,7 @@ private slots:
                 qPrintable(file));
     }
 
-    void signatures_data()
+    void signaturesVerifyAndCatchAChange_data()
     {
         QTest::addColumn<QString>("file");
         QTest::newRow("executable") << QStringLiteral("pyramid-%1-win64/pyramid.exe");
@@ -184,7 +184,7 @@ private slots:
 
     // Signed, each verifies against the test's certificate and one changed
     // byte is found out; unsigned, neither has a signature.
-    void signatures()
+    void signaturesVerifyAndCatchAChange()
     {
         QFETCH(QString, file);
         const QString name = file.arg(FVersion);
@@ -204,7 +204,7 @@ private slots:
     }
 
     // What the script says of signing, and never the key.
-    void signingReported()
+    void signingIsReportedNeverTheKey()
     {
         QVERIFY2(FUnsignedRun.standardOutput.contains(QStringLiteral("Not signed")),
             qPrintable(FUnsignedRun.Describe()));
@@ -229,7 +229,7 @@ private slots:
 
     // One version throughout: the program's --version (above), the
     // package's, the installer's and the executable's version resource.
-    void versions()
+    void oneVersionThroughout()
     {
         const ProcessResult field = Command(QStringLiteral("dpkg-deb"),
             {QStringLiteral("--field"), Signed() + QStringLiteral("/pyramid_%1_amd64.deb").arg(FVersion),

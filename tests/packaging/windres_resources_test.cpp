@@ -179,9 +179,9 @@ class WindresResourcesTest : public QObject {
 
 private slots:
     void initTestCase();
-    void mainIcon();
-    void manifest();
-    void versionInfo();
+    void mainIconHoldsEverySize();
+    void manifestNamesControlsScalingAndSystems();
+    void versionInfoIsTheProjects();
 
 private:
     Resources FResources;
@@ -213,7 +213,7 @@ void WindresResourcesTest::initTestCase()
     FResources = *resources;
 }
 
-void WindresResourcesTest::mainIcon()
+void WindresResourcesTest::mainIconHoldsEverySize()
 {
     const auto group = FResources.find({Id {ResourceGroupIcon, {}}, Id {-1, QStringLiteral("MAINICON")}});
     QVERIFY2(group != FResources.end(), "no icon group named MAINICON");
@@ -243,7 +243,7 @@ void WindresResourcesTest::mainIcon()
     QCOMPARE(sizes, QList<int>({256, 128, 64, 48, 32, 16}));
 }
 
-void WindresResourcesTest::manifest()
+void WindresResourcesTest::manifestNamesControlsScalingAndSystems()
 {
     const auto found = FResources.find({Id {ResourceManifest, {}}, Id {1, {}}});
     QVERIFY2(found != FResources.end(), "no application manifest (resource 1 of type 24)");
@@ -312,7 +312,7 @@ void WindresResourcesTest::manifest()
             QStringLiteral("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")}));
 }
 
-void WindresResourcesTest::versionInfo()
+void WindresResourcesTest::versionInfoIsTheProjects()
 {
     const auto found = FResources.find({Id {ResourceVersion, {}}, Id {1, {}}});
     QVERIFY2(found != FResources.end(), "no version information (resource 1 of type 16)");

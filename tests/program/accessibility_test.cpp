@@ -66,7 +66,7 @@ private slots:
 
     // What a screen reader is told of the window and its controls: the role,
     // the name and the description of each, and where the drawing area is.
-    void treeAtStart_data()
+    void eachControlHasItsRoleNameAndDescription_data()
     {
         QTest::addColumn<AtSpi::Role>("role");
         QTest::addColumn<QString>("name");
@@ -82,7 +82,7 @@ private slots:
         row("animation", AtSpi::Role::Animation, area.AccessibleName, area.AccessibleDescription);
     }
 
-    void treeAtStart()
+    void eachControlHasItsRoleNameAndDescription()
     {
         QFETCH(AtSpi::Role, role);
         QFETCH(QString, name);
@@ -102,7 +102,7 @@ private slots:
     // Press, done through AT-SPI as a screen reader's user does it, starts
     // the animation: the drawing area's new description is announced, and the
     // picture appears and turns where AT-SPI says the area is.
-    void pressThroughAtSpi()
+    void pressThroughAtSpiStartsTheAnimation()
     {
         ChildProcess program;
         const std::optional<AtSpi::Node> form = StartedForm(program);

@@ -160,7 +160,7 @@ private slots:
     // the frame that a window manager puts around the window once it is
     // shown. (Without either, on a large screen, program_test finds the
     // window at its designed place.)
-    void placement_data()
+    void windowStaysInViewOnSmallScreens_data()
     {
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<bool>("windowManager");
@@ -176,7 +176,7 @@ private slots:
         QTest::newRow("800x600, openbox") << QSize(800, 600) << true << QRect() << "bottom-right";
     }
 
-    void placement()
+    void windowStaysInViewOnSmallScreens()
     {
         QFETCH(QSize, screen);
         QFETCH(bool, windowManager);
@@ -239,7 +239,7 @@ private slots:
     // the window keeps its layout in its own pixels: its size, its drawing
     // area's window and viewport follow the new scale in device pixels, the
     // button stays where the layout puts it, and the picture fills the area.
-    void mixedScales_data()
+    void windowKeepsItsLayoutAcrossScales_data()
     {
         QTest::addColumn<double>("firstScale");
         QTest::addColumn<double>("secondScale");
@@ -250,7 +250,7 @@ private slots:
         QTest::newRow("1x to 2x, openbox") << 1.0 << 2.0 << true;
     }
 
-    void mixedScales()
+    void windowKeepsItsLayoutAcrossScales()
     {
         QFETCH(double, firstScale);
         QFETCH(double, secondScale);

@@ -47,7 +47,7 @@ private slots:
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is missing");
     }
 
-    void startPressWatchAndClose()
+    void clickStartsTheAnimationClosingEndsIt()
     {
         ChildProcess program;
         const xcb_window_t window = StartProgram(program);
@@ -80,9 +80,9 @@ private slots:
 
     // The focused button is pressed from the keyboard by Space, Return and
     // the keypad's Enter; other keys leave it alone.
-    void keyboard_data() { AddButtonKeyRows(); }
+    void keysPressTheFocusedButton_data() { AddButtonKeyRows(); }
 
-    void keyboard()
+    void keysPressTheFocusedButton()
     {
         QFETCH(QString, key);
         QFETCH(bool, presses);
@@ -108,7 +108,7 @@ private slots:
     }
 
     // The toolkit's own standard options reach it.
-    void toolkitOptions()
+    void toolkitOptionsReachTheToolkit()
     {
         ChildProcess program;
         const xcb_window_t window = StartProgram(program,

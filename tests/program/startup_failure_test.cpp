@@ -162,20 +162,20 @@ class StartupFailureTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void missingFile_data();
-    void missingFile();
-    void loaderReason_data();
-    void loaderReason();
-    void noDisplay_data();
-    void noDisplay();
-    void refusedDisplay_data();
-    void refusedDisplay();
+    void missingFileIsSaidInOneLine_data();
+    void missingFileIsSaidInOneLine();
+    void loaderReasonIsPassedOnWhole_data();
+    void loaderReasonIsPassedOnWhole();
+    void missingDisplayIsSaidInOneLine_data();
+    void missingDisplayIsSaidInOneLine();
+    void refusedDisplayIsSaidWithTheServersReason_data();
+    void refusedDisplayIsSaidWithTheServersReason();
     void pluginMessagesPassedOn();
-    void commandLine_data();
-    void commandLine();
+    void helpAndVersionNeedNoDisplay_data();
+    void helpAndVersionNeedNoDisplay();
 };
 
-void StartupFailureTest::missingFile_data()
+void StartupFailureTest::missingFileIsSaidInOneLine_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM
@@ -231,7 +231,7 @@ void StartupFailureTest::missingFile_data()
 
 // A file the program needs is replaced by an empty one, in a mount namespace
 // of the program's own.
-void StartupFailureTest::missingFile()
+void StartupFailureTest::missingFileIsSaidInOneLine()
 {
     QFETCH(QString, file);
     QFETCH(QString, platform);
@@ -275,7 +275,7 @@ void StartupFailureTest::missingFile()
     QCOMPARE(outcome.standardOutput, QString());
 }
 
-void StartupFailureTest::loaderReason_data()
+void StartupFailureTest::loaderReasonIsPassedOnWhole_data()
 {
     QTest::addColumn<QString>("told"); // what the loader says after the plugin's path
     QTest::addColumn<QString>("reason");
@@ -292,7 +292,7 @@ void StartupFailureTest::loaderReason_data()
 // The dynamic loader's reason for refusing a platform plugin, which Qt's
 // library loader gives with brackets round it or without, is passed on
 // whole.
-void StartupFailureTest::loaderReason()
+void StartupFailureTest::loaderReasonIsPassedOnWhole()
 {
     QFETCH(QString, told);
     QFETCH(QString, reason);
@@ -313,7 +313,7 @@ void StartupFailureTest::loaderReason()
             .arg(reason));
 }
 
-void StartupFailureTest::noDisplay_data()
+void StartupFailureTest::missingDisplayIsSaidInOneLine_data()
 {
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("waylandDisplay");
@@ -354,7 +354,7 @@ void StartupFailureTest::noDisplay_data()
                "it\\); Qt has [^\n]*\\bxcb\\b[^\n]*"));
 }
 
-void StartupFailureTest::noDisplay()
+void StartupFailureTest::missingDisplayIsSaidInOneLine()
 {
     QFETCH(QString, display);
     QFETCH(QString, waylandDisplay);
@@ -381,7 +381,7 @@ void StartupFailureTest::noDisplay()
     QCOMPARE(QDir(workingDirectory.path()).entryList(QDir::Files), QStringList());
 }
 
-void StartupFailureTest::refusedDisplay_data()
+void StartupFailureTest::refusedDisplayIsSaidWithTheServersReason_data()
 {
     QTest::addColumn<bool>("withCookie");
     QTest::addColumn<QString>("reason");
@@ -393,7 +393,7 @@ void StartupFailureTest::refusedDisplay_data()
 
 // An X server that refuses the connection: the line names the display and
 // what the server said, once.
-void StartupFailureTest::refusedDisplay()
+void StartupFailureTest::refusedDisplayIsSaidWithTheServersReason()
 {
     QFETCH(bool, withCookie);
     QFETCH(QString, reason);
@@ -446,7 +446,7 @@ void StartupFailureTest::pluginMessagesPassedOn()
     QVERIFY2(!before.contains(QStringLiteral("This application failed to start")), qPrintable(before));
 }
 
-void StartupFailureTest::commandLine_data()
+void StartupFailureTest::helpAndVersionNeedNoDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expectedStart"); // of standard output
@@ -468,7 +468,7 @@ void StartupFailureTest::commandLine_data()
 // --help and --version are answered on standard output with status 0 before
 // anything is loaded: no display is needed, and neither the OpenGL libraries
 // nor a window-system plugin are opened.
-void StartupFailureTest::commandLine()
+void StartupFailureTest::helpAndVersionNeedNoDisplay()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, expectedStart);

@@ -18,11 +18,11 @@ class ContextFailureTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void reportedByTheApplication_data();
-    void reportedByTheApplication();
+    void refusedContextIsReportedInTheDialog_data();
+    void refusedContextIsReportedInTheDialog();
 };
 
-void ContextFailureTest::reportedByTheApplication_data()
+void ContextFailureTest::refusedContextIsReportedInTheDialog_data()
 {
     QTest::addColumn<QString>("variable");
     QTest::addColumn<QString>("value");
@@ -44,7 +44,7 @@ void ContextFailureTest::reportedByTheApplication_data()
         << dialog + QStringLiteral("exit: 1\n") << 1;
 }
 
-void ContextFailureTest::reportedByTheApplication()
+void ContextFailureTest::refusedContextIsReportedInTheDialog()
 {
     QFETCH(QString, variable);
     QFETCH(QString, value);

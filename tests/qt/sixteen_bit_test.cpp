@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(format.swapBehavior(), QSurfaceFormat::DoubleBuffer);
     }
 
-    void picture_data()
+    void facesKeepTheirColoursInSixteenBits_data()
     {
         QTest::addColumn<float>("angle");
         QTest::addColumn<float>("axisX");
@@ -62,7 +62,7 @@ private slots:
     }
 
     // Each face and the background in their colours, where the model puts them.
-    void picture()
+    void facesKeepTheirColoursInSixteenBits()
     {
         QFETCH(float, angle);
         QFETCH(float, axisX);
@@ -73,7 +73,7 @@ private slots:
     }
 
     // The button starts the animation here too, and each tick shows a frame.
-    void animates()
+    void buttonStartsTheAnimation()
     {
         const QImage before = GrabScreen(WidgetOf(*FForm->OpenGLControl1));
         QTest::mouseClick(&WidgetOf(*FForm->Button1), Qt::LeftButton);

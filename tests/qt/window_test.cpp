@@ -95,7 +95,7 @@ private slots:
 
     void cleanup() { FForm.reset(); }
 
-    void layout()
+    void formIsLaidOutAsDesigned()
     {
         QCOMPARE(WidgetOf(*FForm).windowTitle(), QStringLiteral("Form1"));
         QCOMPARE(WidgetOf(*FForm).frameGeometry().topLeft(), QPoint(257, 145));
@@ -108,7 +108,7 @@ private slots:
     }
 
     // A native double-buffered window of its own with the asked-for context.
-    void drawingAreaSurface()
+    void drawingAreaHasADoubleBufferedWindowOfItsOwn()
     {
         QWindow* surface = AreaOf(*FForm->OpenGLControl1).Surface();
         QCOMPARE(surface->surfaceType(), QSurface::OpenGLSurface);
@@ -152,7 +152,7 @@ private slots:
     }
 
     // What a tick draws, read back from the screen and held against the model.
-    void picture_data()
+    void tickShowsThePictureTheModelProjects_data()
     {
         QTest::addColumn<float>("angle");
         QTest::addColumn<float>("axisX");
@@ -169,7 +169,7 @@ private slots:
         QTest::newRow("taller window") << 10.3f << 10.3f << 40.0f << QSize(687, 800);
     }
 
-    void picture()
+    void tickShowsThePictureTheModelProjects()
     {
         QFETCH(float, angle);
         QFETCH(float, axisX);
@@ -185,19 +185,19 @@ private slots:
     // window's client width over its height, divided as it comes: infinite
     // for a window of no height, not a number when it has no width either.
     // Such a frame is drawn like any other, without a word.
-    void resize_data()
+    void resizingKeepsTheControlsAndTakesTheAspect_data()
     {
         QTest::addColumn<QSize>("windowSize");
         QTest::addColumn<double>("aspect");
-        QTest::newRow("designed") << QSize(687, 491) << 687.0 / 491.0;
+        QTest::newRow("the designed size") << QSize(687, 491) << 687.0 / 491.0;
         QTest::newRow("wide") << QSize(1200, 300) << 4.0;
         QTest::newRow("small") << QSize(120, 90) << 120.0 / 90.0;
         QTest::newRow("no height") << QSize(687, 0) << std::numeric_limits<double>::infinity();
         QTest::newRow("no width") << QSize(0, 491) << 0.0;
-        QTest::newRow("neither") << QSize(0, 0) << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("neither width nor height") << QSize(0, 0) << std::numeric_limits<double>::quiet_NaN();
     }
 
-    void resize()
+    void resizingKeepsTheControlsAndTakesTheAspect()
     {
         QFETCH(QSize, windowSize);
         QFETCH(double, aspect);
@@ -229,7 +229,7 @@ private slots:
 
     // A frame drawn while the area is hidden presents nothing and says
     // nothing; once shown again the area draws as before.
-    void hiddenArea()
+    void hiddenAreaPresentsNothing()
     {
         WidgetOf(*FForm).hide();
         PYRAMID_QTRY(QTRY_VERIFY(!AreaOf(*FForm->OpenGLControl1).Surface()->isExposed()));
@@ -245,7 +245,7 @@ private slots:
 
     // The first tick comes one period after a real press, and none before
     // its slot: the k-th is due k periods after the timer started.
-    void clock()
+    void ticksComeOnTheirSlotsFromThePress()
     {
         TForm1& form = *FForm;
         QElapsedTimer clock;

@@ -32,16 +32,16 @@ struct AfterTicks {
 // speed two ticks make one at full speed, as they would not with the speed
 // left out of a step, or applied to the sum rather than to the step.
 constexpr AfterTicks Poses[] = {
-    {"1", 1.0, 1, 5.15f, 20.0f},
-    {"2", 1.0, 2, 10.3f, 40.0f},
-    {"3", 1.0, 3, 15.45f, 60.0f},
-    {"8", 1.0, 8, 41.2f, 160.0f},
-    {"10", 1.0, 10, 51.500003814697266f, 200.0f},
-    {"1000", 1.0, 1000, 5149.9482421875f, 20000.0f},
-    {"2 at half speed", 0.5, 2, 5.15f, 20.0f},
+    {"1 tick", 1.0, 1, 5.15f, 20.0f},
+    {"2 ticks", 1.0, 2, 10.3f, 40.0f},
+    {"3 ticks", 1.0, 3, 15.45f, 60.0f},
+    {"8 ticks", 1.0, 8, 41.2f, 160.0f},
+    {"10 ticks", 1.0, 10, 51.500003814697266f, 200.0f},
+    {"1000 ticks", 1.0, 1000, 5149.9482421875f, 20000.0f},
+    {"2 ticks at half speed", 0.5, 2, 5.15f, 20.0f},
 };
 
-void PoseAfterTicks()
+void EachTickAddsSpeedTimesItsStep()
 {
     Check::ForEachRow<AfterTicks>(Poses, [](const AfterTicks& row) {
         float angle = 0.0f;
@@ -56,7 +56,7 @@ void PoseAfterTicks()
 }
 
 const Check::Case Cases[] = {
-    {"poseAfterTicks", PoseAfterTicks},
+    {"eachTickAddsSpeedTimesItsStep", EachTickAddsSpeedTimesItsStep},
 };
 
 } // namespace

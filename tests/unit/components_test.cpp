@@ -145,7 +145,7 @@ constexpr Availability NoTimers[] = {
 // one, the application object reports "No timers available" with the
 // system's reason; the timer counts as on without running, so that later
 // presses change nothing and the animation stays where it was.
-void NoTimersAvailable()
+void MissingTimerIsReportedAndTheAnimationStays()
 {
     Check::ForEachRow<Availability>(NoTimers, [](const Availability& row) {
         TestPlatform::Reset();
@@ -193,7 +193,7 @@ constexpr DialogRow Answers[] = {
 // with the event loop, Cancel ends the program with status 1. While it is
 // open, the event loop runs, and errors that come meanwhile are not stacked
 // on top of it.
-void ErrorDialog()
+void HandlerErrorAsksOnceOverTheForm()
 {
     Check::ForEachRow<DialogRow>(Answers, [](const DialogRow& row) {
         TestPlatform::Reset();
@@ -247,7 +247,7 @@ struct DetailsRow {
 
 // Beneath the error's text: its advice and the system's reason, each on a
 // line of its own, then a blank line and what the buttons do.
-void DialogDetails()
+void DialogDetailsGiveAdviceThenReason()
 {
     const DetailsRow rows[] = {
         {"advice and reason", "Do this.", "Because.", "Do this.\nBecause.\n\n" + Choice},
@@ -266,7 +266,7 @@ void DialogDetails()
 
 // An error from a handler goes to the application object while there is
 // one; without it, it goes on up to the caller.
-void ErrorSink()
+void ErrorsGoToTheApplicationWhileThereIsOne()
 {
     TestPlatform::Reset();
     const TNotifyEvent fails = [](TObject*) { throw std::runtime_error("failed"); };
@@ -294,7 +294,7 @@ void ErrorSink()
 // window shown, and painted once the event loop runs, which binds the
 // context and gives it its viewport. Then a press, two ticks each drawn and
 // presented, and closing the window, which ends the program with status 0.
-void StartUp()
+void StartUpAsksTheWindowSystemInOrder()
 {
     TestPlatform::Reset();
     RecordingGL::Calls().clear();
@@ -354,7 +354,7 @@ const CreationRow Refusals[] = {
 // What the system will not make is named in the dialog with its reason; the
 // controls that can be made still are; without its window the program ends,
 // whatever the answer.
-void CreationRefused()
+void RefusedControlIsNamedTheOthersMade()
 {
     Check::ForEachRow<CreationRow>(Refusals, [](const CreationRow& row) {
         TestPlatform::Reset();
@@ -379,7 +379,7 @@ void CreationRefused()
 
 // A form whose construction fails is not kept: the dialog names the error,
 // the reference stays null, and with no main window the program ends.
-void ConstructionFails()
+void FormThatFailsToBuildIsNotKept()
 {
     struct TFailingForm : TForm {
         TFailingForm() { throw std::runtime_error("The form could not be built"); }
@@ -481,7 +481,7 @@ std::vector<ContextRow> ContextRows()
 // about it and the system's reason (none where it refused nothing). The
 // window is made all the same, its button works, and nothing is drawn into
 // the area or presented.
-void ContextSetUp()
+void UnfitContextIsReportedNothingDrawn()
 {
     const std::vector<ContextRow> rows = ContextRows();
     Check::ForEachRow<ContextRow>(rows, [](const ContextRow& row) {
@@ -557,7 +557,7 @@ void PresentOnlyWhileVisible()
 
 // What screen readers are told of the form and its controls: the roles the
 // components give, the names, descriptions and languages of the layout.
-void Accessible()
+void ScreenReadersGetRolesNamesLanguages()
 {
     TestPlatform::Reset();
     TApplication application(0, nullptr);
@@ -636,7 +636,7 @@ void DescriptionFollowsTheAnimation()
 // paint on, which binds its context; set again only when a paint finds that
 // size changed (the area moved to a screen of another scale); never by a
 // tick.
-void Viewport()
+void ViewportIsTheAreasDeviceSize()
 {
     TestPlatform::Reset();
     RecordingGL::Calls().clear();
@@ -685,7 +685,7 @@ struct PlacementRow {
 // possible is in view. Its frame counts once it is known: before the window
 // is shown where the system frames it as it makes it; where a window manager
 // frames it once it is shown, then, once: later frames move nothing.
-void Placement()
+void WindowIsMovedNeverResizedIntoView()
 {
     const PlacementRow rows[] = {
         {"fits", {0, 0, 1280, 1024}, {}, false, false,
@@ -728,19 +728,19 @@ const Check::Case Cases[] = {
     {"changesRestartThePeriod", ChangesRestartThePeriod},
     {"loadingDefersTheStart", LoadingDefersTheStart},
     {"noTickInsideATick", NoTickInsideATick},
-    {"noTimersAvailable", NoTimersAvailable},
-    {"errorDialog", ErrorDialog},
-    {"dialogDetails", DialogDetails},
-    {"errorSink", ErrorSink},
-    {"startUp", StartUp},
-    {"creationRefused", CreationRefused},
-    {"constructionFails", ConstructionFails},
-    {"contextSetUp", ContextSetUp},
+    {"missingTimerIsReportedAndTheAnimationStays", MissingTimerIsReportedAndTheAnimationStays},
+    {"handlerErrorAsksOnceOverTheForm", HandlerErrorAsksOnceOverTheForm},
+    {"dialogDetailsGiveAdviceThenReason", DialogDetailsGiveAdviceThenReason},
+    {"errorsGoToTheApplicationWhileThereIsOne", ErrorsGoToTheApplicationWhileThereIsOne},
+    {"startUpAsksTheWindowSystemInOrder", StartUpAsksTheWindowSystemInOrder},
+    {"refusedControlIsNamedTheOthersMade", RefusedControlIsNamedTheOthersMade},
+    {"formThatFailsToBuildIsNotKept", FormThatFailsToBuildIsNotKept},
+    {"unfitContextIsReportedNothingDrawn", UnfitContextIsReportedNothingDrawn},
     {"presentOnlyWhileVisible", PresentOnlyWhileVisible},
-    {"viewport", Viewport},
-    {"accessible", Accessible},
+    {"viewportIsTheAreasDeviceSize", ViewportIsTheAreasDeviceSize},
+    {"screenReadersGetRolesNamesLanguages", ScreenReadersGetRolesNamesLanguages},
     {"descriptionFollowsTheAnimation", DescriptionFollowsTheAnimation},
-    {"placement", Placement},
+    {"windowIsMovedNeverResizedIntoView", WindowIsMovedNeverResizedIntoView},
 };
 
 } // namespace

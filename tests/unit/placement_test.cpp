@@ -13,7 +13,7 @@ class PlacementTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void placeFrame_data()
+    void frameIsMovedIntoTheAvailableArea_data()
     {
         QTest::addColumn<TBounds>("frame");
         QTest::addColumn<TBounds>("available");
@@ -47,7 +47,7 @@ private slots:
         QTest::newRow("no area known: stays") << designed << TBounds {} << TPoint {257, 145};
     }
 
-    void placeFrame()
+    void frameIsMovedIntoTheAvailableArea()
     {
         QFETCH(TBounds, frame);
         QFETCH(TBounds, available);

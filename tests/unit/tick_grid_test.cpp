@@ -107,7 +107,7 @@ std::string Answer(TTickGrid& grid, const Step& step)
     return {};
 }
 
-void Steps()
+void TicksKeepTheGridLaidAtTheStart()
 {
     Check::ForEachRow<Row>(Rows, [](const Row& row) {
         TTickGrid grid(row.rules);
@@ -122,7 +122,7 @@ void Steps()
 }
 
 const Check::Case Cases[] = {
-    {"steps", Steps},
+    {"ticksKeepTheGridLaidAtTheStart", TicksKeepTheGridLaidAtTheStart},
 };
 
 } // namespace

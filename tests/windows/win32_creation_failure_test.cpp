@@ -93,7 +93,7 @@ const Row Rows[] = {
     {"the drawing area", L"PyramidGLArea", "Could not create the drawing area OpenGLControl1", true, false},
 };
 
-void WindowsRefused()
+void RefusedWindowIsNamedWithWindowsReason()
 {
     Check::ForEachRow<Row>(Rows, [](const Row& row) {
         Win32Dialogs::DialogAnswerer answerer(IDOK);
@@ -119,7 +119,7 @@ void WindowsRefused()
     });
 }
 
-void TimerWindowRefused()
+void RefusedTimerWindowMeansNoTimers()
 {
     TTimer timer;
     std::string text;
@@ -139,8 +139,8 @@ void TimerWindowRefused()
 }
 
 const Check::Case Cases[] = {
-    {"windowsRefused", WindowsRefused},
-    {"timerWindowRefused", TimerWindowRefused},
+    {"refusedWindowIsNamedWithWindowsReason", RefusedWindowIsNamedWithWindowsReason},
+    {"refusedTimerWindowMeansNoTimers", RefusedTimerWindowMeansNoTimers},
 };
 
 } // namespace

@@ -3,7 +3,7 @@
 // drawing area at their places, the drawing area's pixel format, context and
 // viewport, and what resizing, minimising and a change of the monitor's
 // scale change. (The button's keys are wine_program_test's, pressed from
-// outside; its font at each scale is scaleChanges'.)
+// outside; its font at each scale is controlsFollowTheMonitorsScale's.)
 
 #include "mainwindow/unit1.h"
 #include "platform/gl_binding.h"
@@ -102,7 +102,7 @@ ContextState ReadContext()
 // 687 x 491, the drawing area and the button at their places in it, each
 // with its caption (the button's in Cyrillic, which the layout gives in
 // UTF-8 and Windows takes in UTF-16).
-void Layout()
+void FormIsLaidOutAsDesigned()
 {
     RECT frame {};
     GetWindowRect(FormWindow(), &frame);
@@ -129,7 +129,7 @@ void Layout()
 // A window of its own with its own device context, in the pixel format
 // asked for, its context current since it was painted, its viewport the
 // area's full size.
-void DrawingArea()
+void DrawingAreaHasItsOwnWindowAndContext()
 {
     const auto classStyle = static_cast<UINT>(GetClassLongPtrW(AreaWindow(), GCL_STYLE));
     Check::Require((classStyle & CS_OWNDC) != 0, "the drawing area has no device context of its own");
@@ -160,7 +160,7 @@ void DrawingArea()
 // Resizing moves and resizes nothing inside the form; Width and Height
 // follow the client area. Minimised, the form keeps them, and ticks draw
 // without presenting.
-void Resizing()
+void ResizingMovesNothingInside()
 {
     ResizeClient(1000, 300);
     Check::RequireEqual(Form1->Width(), 1000, "Width");
@@ -226,7 +226,7 @@ void ChangeDpi(int dpi)
 // message font for that scale, and the viewport is the drawing area's new
 // size in device pixels. Width and Height stay in the layout's units. Back
 // at 100 %, all is as it was.
-void ScaleChanges()
+void ControlsFollowTheMonitorsScale()
 {
     ChangeDpi(144);
     Check::RequireEqual(ClientSize(FormWindow()), std::string("0, 0, 1031 x 737"), "the client area");
@@ -252,10 +252,10 @@ void ScaleChanges()
 }
 
 const Check::Case Cases[] = {
-    {"layout", Layout},
-    {"drawingArea", DrawingArea},
-    {"resizing", Resizing},
-    {"scaleChanges", ScaleChanges},
+    {"formIsLaidOutAsDesigned", FormIsLaidOutAsDesigned},
+    {"drawingAreaHasItsOwnWindowAndContext", DrawingAreaHasItsOwnWindowAndContext},
+    {"resizingMovesNothingInside", ResizingMovesNothingInside},
+    {"controlsFollowTheMonitorsScale", ControlsFollowTheMonitorsScale},
 };
 
 } // namespace

@@ -26,7 +26,7 @@ private slots:
 
     void cleanupTestCase() { Wine::EndSession(QStringLiteral(PYRAMID_WINE_PREFIX)); }
 
-    void namesAndFocus()
+    void screenReadersGetNamesAndFocus()
     {
         const QString prefix = QStringLiteral(PYRAMID_WINE_PREFIX);
         const XDisplay display;

@@ -98,7 +98,7 @@ private slots:
 
     void cleanupTestCase() { Wine::EndSession(Prefix()); }
 
-    void silentInstall()
+    void silentInstallLaysDownTheProgramAndItsEntry()
     {
         const ProcessResult installed
             = Msiexec({QStringLiteral("/i"), Installer(FVersion), QStringLiteral("/qn")});
@@ -162,7 +162,7 @@ private slots:
     }
 
     // A higher version replaces the one installed: one entry, the new version.
-    void upgrade()
+    void higherVersionReplacesTheInstalledOne()
     {
         const ProcessResult upgraded
             = Msiexec({QStringLiteral("/i"), Installer(FHigher), QStringLiteral("/qn")});
@@ -179,7 +179,7 @@ private slots:
     {
         QTest::addColumn<QString>("interface");
         QTest::newRow("silent") << QStringLiteral("/qn");
-        QTest::newRow("basic") << QStringLiteral("/qb");
+        QTest::newRow("basic interface") << QStringLiteral("/qb");
     }
 
     void downgradeRefused()
@@ -203,7 +203,7 @@ private slots:
 
     // Removed silently by its product code, as an administrator would: no
     // file, shortcut, key or value of the program's is left.
-    void silentUninstall()
+    void silentUninstallLeavesNothing()
     {
         const QString product = UninstallEntry().value(QStringLiteral("key")).section(QLatin1Char('\\'), -1);
         QVERIFY2(product.startsWith(QLatin1Char('{')), qPrintable(product));

@@ -179,9 +179,9 @@ private slots:
 
     // The button has the focus once the window has: Space, Return and the
     // keypad's Enter press it; other keys leave it alone.
-    void keyboard_data() { AddButtonKeyRows(); }
+    void keysPressTheFocusedButton_data() { AddButtonKeyRows(); }
 
-    void keyboard()
+    void keysPressTheFocusedButton()
     {
         QFETCH(QString, key);
         QFETCH(bool, presses);
@@ -214,7 +214,7 @@ private slots:
 
     // Answered on standard output before anything is loaded; the Win32
     // back-end takes no options of its own to list.
-    void versionAndHelp()
+    void versionAndHelpNeedNoWindow()
     {
         const ProcessResult version = WineProgram(
             QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE), {QStringLiteral("--version")}, WineEnvironment())
@@ -233,7 +233,7 @@ private slots:
     }
 
     // Wine told not to load a library: the program's own line, status 1.
-    void missingLibrary_data()
+    void missingLibraryIsSaidInOneLine_data()
     {
         QTest::addColumn<QString>("overrides");
         QTest::addColumn<QString>("line");
@@ -243,7 +243,7 @@ private slots:
                                << QStringLiteral("Could not load library: glu32.dll\n");
     }
 
-    void missingLibrary()
+    void missingLibraryIsSaidInOneLine()
     {
         QFETCH(QString, overrides);
         QFETCH(QString, line);
@@ -256,7 +256,7 @@ private slots:
     // On an X server without GLX, Wine offers no pixel format: the context
     // dialog names that step. Cancel ends the program with status 1; OK goes
     // on with a window that draws nothing and closes normally.
-    void noOpenGLOnTheDisplay_data()
+    void noOpenGLOnTheDisplayIsReportedInTheDialog_data()
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("status");
@@ -264,7 +264,7 @@ private slots:
         QTest::newRow("OK goes on") << QStringLiteral("ok") << 0;
     }
 
-    void noOpenGLOnTheDisplay()
+    void noOpenGLOnTheDisplayIsReportedInTheDialog()
     {
         QFETCH(QString, answer);
         QFETCH(int, status);

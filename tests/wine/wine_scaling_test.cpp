@@ -57,14 +57,14 @@ private slots:
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool");
     }
 
-    void laidOutAtScale_data()
+    void layoutScalesWithTheScreen_data()
     {
         QTest::addColumn<int>("dpi");
         QTest::newRow("150 %") << 144;
         QTest::newRow("200 %") << 192;
     }
 
-    void laidOutAtScale()
+    void layoutScalesWithTheScreen()
     {
         QFETCH(int, dpi);
         const QString prefix = Prefix(dpi);
