@@ -38,7 +38,7 @@ async function only(devTools, role) {
 describe(`what a screen reader reads of the page in ${Engine}`, () => {
     // The language of a text is that of the nearest element around it that
     // says one.
-    test('the languages of the texts', async () => {
+    test('each text is marked with its language', async () => {
         const page = await showPage();
         try {
             const languages = await page.browser.evaluate(`(() => {
@@ -54,7 +54,7 @@ describe(`what a screen reader reads of the page in ${Engine}`, () => {
 
     // The canvas an image and the button a button, each named as the
     // layout says, as the engine's own accessibility tree has them.
-    test('the roles and names', async () => {
+    test('the canvas is an image and the button a button, named as laid out', async () => {
         const page = await showPage();
         try {
             const {browser} = page;
@@ -66,7 +66,7 @@ describe(`what a screen reader reads of the page in ${Engine}`, () => {
     });
 
     const treeSkipped = Engine !== 'chromium' && "only Chromium's driver gives the whole accessibility tree, with descriptions and states";
-    test('the tree, and the press', {skip: treeSkipped}, async () => {
+    test('the tree gives descriptions, focus and a polite status; a press is told', {skip: treeSkipped}, async () => {
         const page = await showPage();
         try {
             const {browser, layout} = page;

@@ -17,7 +17,7 @@ const LoseContext = "(window.loseContext = document.querySelector('canvas').getC
     + ".getExtension('WEBGL_lose_context'), !!loseContext)";
 
 describe(`a lost WebGL context in ${Engine}`, () => {
-    test('restored twice, the picture made again', async () => {
+    test('a context lost and restored gets its picture back, twice in a row', async () => {
         const page = await showPage();
         try {
             const {browser, layout} = page;

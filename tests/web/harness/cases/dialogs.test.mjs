@@ -35,7 +35,7 @@ describe(`the error dialog in ${Engine}`, () => {
     // one (which may take several lines). Cancel ends the program and the page says so; OK
     // goes on with a form that draws nothing.
     for (const {name, accept} of Answers) {
-        test(`no WebGL: ${name}`, async () => {
+        test(`without WebGL the context failure is asked about: ${name}`, async () => {
             const page = await openPage('index.html', {...LargeView, webgl: false}, RecordRefusals);
             try {
                 const {browser} = page;
@@ -74,7 +74,7 @@ describe(`the error dialog in ${Engine}`, () => {
     // which ends it with status 0); Cancel ends it at once with status 1.
     // Either way its timers stop and the page says the program has ended.
     for (const {name, accept} of Answers) {
-        test(`a failing handler: ${name}`, async () => {
+        test(`a failing handler's error is asked about once: ${name}`, async () => {
             const page = await openPage('tests/web/error_dialog.html', LargeView, CountTimerFirings);
             try {
                 const {browser} = page;

@@ -37,7 +37,7 @@ describe(`the page in ${Engine}`, () => {
         {name: 'a narrow page', view: {width: 500, height: 900}, place: [0, 0]},
     ];
     for (const {name, view, place} of layouts) {
-        test(`layout: ${name}`, async () => {
+        test(`the form is laid out as designed, scaled to fit: ${name}`, async () => {
             const page = await showPage(view);
             try {
                 const {layout} = page;
@@ -93,7 +93,7 @@ describe(`the page in ${Engine}`, () => {
     // The form's corner dragged as a window's border is: the canvas and the
     // button keep their places and sizes, and the next frames take the
     // form's new aspect ratio.
-    test('the form resized from its corner', async () => {
+    test('the form resized from its corner keeps its controls and takes its aspect', async () => {
         const page = await showPage();
         try {
             const {browser, layout} = page;
@@ -123,7 +123,7 @@ describe(`the page in ${Engine}`, () => {
     // does not press it, not even on a plain page of one button.
     const keysSkipped = Engine === 'firefox' && "Firefox's driver's keys do not press a focused button";
     for (const key of Designed.keys) {
-        test(`keyboard: ${key.row}`, {skip: keysSkipped}, async () => {
+        test(`only Space, Return and Enter press the focused button: ${key.row}`, {skip: keysSkipped}, async () => {
             const page = await showPage();
             try {
                 const {browser, layout} = page;
@@ -149,7 +149,7 @@ describe(`the page in ${Engine}`, () => {
     // emulated density tells a page of its change by no event of its own:
     // not the resolution query's, nor a resize but where the view's size
     // changes with it, and then at times before the page's density has.)
-    test('a screen of twice the density', async () => {
+    test('on a screen of twice the density the picture takes its pixels', async () => {
         const dense = {...LargeView, density: 2};
         const movable = Engine === 'firefox';
         const page = await showPage(movable ? LargeView : dense);

@@ -21,7 +21,7 @@ function inside(box, view) {
 const skipped = Engine === 'webkit' && 'MiniBrowser cannot be made a phone: too wide a window, no touch';
 
 describe(`the page on a phone in ${Engine}`, () => {
-    test('the button in view, a tap starts the picture', {skip: skipped}, async () => {
+    test('on a phone the form and button are in view and a tap starts the picture', {skip: skipped}, async () => {
         const page = await showPage(Phone);
         try {
             const {browser, layout} = page;

@@ -50,7 +50,7 @@ function onGrid(times) {
 }
 
 describe(`the ticks in ${Engine}`, () => {
-    test('on the 100 ms grid', async () => {
+    test('the ticks keep the 100 ms grid laid at the press', async () => {
         const page = await showPage(LargeView, RecordFrameStarts);
         try {
             const {browser, layout} = page;
