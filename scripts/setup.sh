@@ -38,11 +38,12 @@ packages="
 # web page is tested in (Chromium, Firefox ESR, and WebKitGTK's MiniBrowser
 # with its WebDriver); and a D-Bus session bus with the accessibility bus and
 # its client library, through which the accessibility test reads the program
-# as a screen reader does; and the C library's translations, in which the
-# start-up test has the program pass on the system's reasons in German.
+# as a screen reader does; and the C library's translations and locale
+# sources, from which the start-up test makes a German locale of its own, in
+# which the program passes on the system's reasons.
 test_packages="
   xvfb xauth xdotool x11-utils libxcb1-dev
-  dbus-daemon at-spi2-core libatspi2.0-dev libc-l10n
+  dbus-daemon at-spi2-core libatspi2.0-dev libc-l10n locales
   x11-xserver-utils openbox weston
   librsvg2-bin icoutils imagemagick
   desktop-file-utils appstream dpkg-dev file binutils lintian

@@ -91,14 +91,31 @@ QString EmptyLibraryReason(const QProcessEnvironment& environment)
     return said.ExitedWith(0) && line.startsWith(prefix) ? line.mid(prefix.size()) : QString();
 }
 
-// The environment's language set to language (as LANGUAGE names it, over
-// C.UTF-8's formats); left as it is for Unset.
-void Language(QProcessEnvironment& environment, const QString& language)
+// A German locale of the test's own, which no system need have installed:
+// compiled by localedef into folder from the system's locale sources
+// (Debian's locales), and found there by the programs started in German
+// (LOCPATH). Whether it was made.
+bool MakeGermanLocale(const QString& folder)
 {
-    if (language == Unset)
-        return;
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    environment.insert(QStringLiteral("LANGUAGE"), language);
+    RunOptions options;
+    options.environment = ToolEnvironment();
+    options.mergeChannels = true;
+    options.timeout = 60000;
+    const QString locale = folder + QStringLiteral("/de_DE.UTF-8");
+    const ProcessResult made = RunProcess(QStringLiteral("localedef"),
+        {QStringLiteral("-c"), QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+            QStringLiteral("UTF-8"), locale},
+        options);
+    return made.started && QFileInfo::exists(locale + QStringLiteral("/LC_MESSAGES"));
+}
+
+// environment in German, with the locale in folder (MakeGermanLocale()).
+// (LANGUAGE, which would choose another language, goes.)
+void InGerman(QProcessEnvironment& environment, const QString& folder)
+{
+    environment.insert(QStringLiteral("LOCPATH"), folder);
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    environment.remove(QStringLiteral("LANGUAGE"));
 }
 
 // Standard error that is exactly line and its newline.
@@ -173,6 +190,9 @@ private slots:
     void pluginMessagesPassedOn();
     void helpAndVersionNeedNoDisplay_data();
     void helpAndVersionNeedNoDisplay();
+
+private:
+    QTemporaryDir FLocales; // the German locale (MakeGermanLocale())
 };
 
 void StartupFailureTest::missingFileIsSaidInOneLine_data()
@@ -180,7 +200,7 @@ void StartupFailureTest::missingFileIsSaidInOneLine_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM
     QTest::addColumn<bool>("reachableDisplay");
-    QTest::addColumn<QString>("language"); // LANGUAGE, over C.UTF-8; Unset: the user's
+    QTest::addColumn<bool>("german"); // or the user's language, as this test has it
     QTest::addColumn<QRegularExpression>("message");
 
     // With a display no server answers, a program that touched the window
@@ -189,29 +209,32 @@ void StartupFailureTest::missingFileIsSaidInOneLine_data()
     const QRegularExpression noOpenGL = Exactly(QStringLiteral("Could not load OpenGL from libGL.so.1"));
     const QString glu = LibraryFile("libGLU.so.1", "gluPerspective");
     const QRegularExpression noGlu = Exactly(QStringLiteral("Could not load library: libGLU.so.1"));
-    QTest::newRow("OpenGL, with a display") << openGL << Unset << true << Unset << noOpenGL;
-    QTest::newRow("OpenGL, display unreachable") << openGL << Unset << false << Unset << noOpenGL;
-    QTest::newRow("GLU, with a display") << glu << Unset << true << Unset << noGlu;
-    QTest::newRow("GLU, display unreachable") << glu << Unset << false << Unset << noGlu;
+    QTest::newRow("OpenGL, with a display") << openGL << Unset << true << false << noOpenGL;
+    QTest::newRow("OpenGL, display unreachable") << openGL << Unset << false << false << noOpenGL;
+    QTest::newRow("GLU, with a display") << glu << Unset << true << false << noGlu;
+    QTest::newRow("GLU, display unreachable") << glu << Unset << false << false << noGlu;
 
     // A platform plugin that is not there, or that the dynamic loader
     // refuses, is named with the package to install, however well the
     // display answers.
     QTest::newRow("X11 plugin broken")
-        << PlatformPluginFile(QStringLiteral("xcb")) << Unset << true << Unset
+        << PlatformPluginFile(QStringLiteral("xcb")) << Unset << true << false
         << Exactly(QStringLiteral("The Qt platform plugin \"xcb\" is missing or broken: install libqt6gui6"));
     // The loader's reason is the loader's own, in the user's language: as
     // this test's environment gives it, and in German.
+    QVERIFY2(MakeGermanLocale(FLocales.path()),
+        "localedef made no German locale (the locale sources come with the package locales)");
     QProcessEnvironment inGerman = UserEnvironment();
-    Language(inGerman, QStringLiteral("de"));
+    InGerman(inGerman, FLocales.path());
     QProcessEnvironment inEnglish = UserEnvironment();
     inEnglish.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     const QString german = EmptyLibraryReason(inGerman);
     const QString english = EmptyLibraryReason(inEnglish);
     QVERIFY2(!english.isEmpty(), "the loader says nothing of an empty library file");
     QVERIFY2(german != english,
-        qPrintable(
-            QStringLiteral("the loader's \"%1\" is not translated: libc-l10n is missing").arg(english)));
+        qPrintable(QStringLiteral("the loader's \"%1\" is not translated (the translations come with the "
+                                  "package libc-l10n)")
+                       .arg(english)));
     const QString icccm = LibraryFile("libxcb-icccm.so.4", "xcb_icccm_set_wm_name");
     const auto icccmBroken = [](const QString& reason) {
         return OneLine(QStringLiteral("The Qt platform plugin \"xcb\" could not be loaded "
@@ -220,11 +243,11 @@ void StartupFailureTest::missingFileIsSaidInOneLine_data()
                            .arg(QRegularExpression::escape(reason)));
     };
     QTest::newRow("X11 plugin's library broken")
-        << icccm << Unset << true << Unset << icccmBroken(EmptyLibraryReason(UserEnvironment()));
+        << icccm << Unset << true << false << icccmBroken(EmptyLibraryReason(UserEnvironment()));
     QTest::newRow("X11 plugin's library broken, in German")
-        << icccm << Unset << true << QStringLiteral("de") << icccmBroken(german);
+        << icccm << Unset << true << true << icccmBroken(german);
     QTest::newRow("Wayland plugin missing")
-        << PlatformPluginFile(QStringLiteral("wayland")) << QStringLiteral("wayland") << true << Unset
+        << PlatformPluginFile(QStringLiteral("wayland")) << QStringLiteral("wayland") << true << false
         << Exactly(QStringLiteral(
                "The Qt platform plugin \"wayland\" is missing or broken: install qt6-wayland"));
 }
@@ -236,7 +259,7 @@ void StartupFailureTest::missingFileIsSaidInOneLine()
     QFETCH(QString, file);
     QFETCH(QString, platform);
     QFETCH(bool, reachableDisplay);
-    QFETCH(QString, language);
+    QFETCH(bool, german);
     QFETCH(QRegularExpression, message);
 
     if (geteuid() != 0)
@@ -251,7 +274,8 @@ void StartupFailureTest::missingFileIsSaidInOneLine()
     QTemporaryDir runtimeDirectory;
     QProcessEnvironment environment = ProgramEnvironment(runtimeDirectory);
     Put(environment, QStringLiteral("QT_QPA_PLATFORM"), platform);
-    Language(environment, language);
+    if (german)
+        InGerman(environment, FLocales.path());
     if (!reachableDisplay)
         environment.insert(QStringLiteral("DISPLAY"), UnusedDisplay());
 
