@@ -6,7 +6,7 @@
 // says; its timers tick when the test runs the clock on; its error dialog
 // stays open as long as the test says, with the event loop running, and
 // answers as it says. It needs no display: the components' rules are tested
-// on it (tests/components_test.cpp). Only the tests link it.
+// on it (tests/unit/components_test.cpp). Only the tests link it.
 //
 // What it implements: every primitive of platform/native.h, each writing a
 // line of what it was asked to Log(); what the system refuses, which step
