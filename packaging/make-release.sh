@@ -3,9 +3,14 @@
 # package of the Linux build LINUX (by cpack), the Windows installer and the
 # portable zip of the Windows executable EXE, the web page in the folder WEB
 # as a tarball, and SHA256SUMS of them. The version in their names is the
-# one the Linux program prints with --version. DIST must not exist yet, or
-# be empty. scripts/release.sh builds the three from the committed tree and
-# runs this; the release tests run it on the test build.
+# one the Linux program prints with --version. DIST must not exist yet, or be empty. scripts/release.sh
+# builds the three from the committed tree and runs this; the release tests
+# run it on the test build.
+#
+# The same builds make the same files, bit for bit, whoever packs them and
+# wherever: every file packed carries SOURCE_DATE_EPOCH as its time (now,
+# where it is not set), the modes are set here whatever the umask, and
+# nothing depends on the time zone or the locale.
 #
 # With PYRAMID_SIGN_CERT and PYRAMID_SIGN_KEY (PEM files) set, the executable
 # (before it goes into the installer and the zip) and the installer are
@@ -24,6 +29,10 @@ if [ -n "$(ls -A "$1" 2>/dev/null)" ]; then
     echo "packaging/make-release.sh: $1 is not empty" >&2
     exit 2
 fi
+# What this makes is read by all (a folder 0755, a file 0644 or 0755), and
+# sorts and reads the same in any locale and time zone.
+umask 022
+export LC_ALL=C TZ=UTC
 mkdir -p "$1"
 dist=$(cd "$1" && pwd)
 
@@ -57,40 +66,54 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Every file packed carries the same time, the commit's when release.sh
 # gives it, so that packing again gives the same archives.
-stamp=${SOURCE_DATE_EPOCH:-$(date +%s)}
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)}
+export SOURCE_DATE_EPOCH
+stamp=$SOURCE_DATE_EPOCH
+
+# The release's files but the Debian package, named by the version.
+msi=pyramid-$version-x64.msi
+zip=pyramid-$version-win64.zip
+page=pyramid-$version-web.tar.gz
 
 # The Debian package, named by the version alone.
 cpack --config "$linux/CPackConfig.cmake" -G DEB -B "$work/deb" >/dev/null
-deb=$(ls "$work"/deb/*.deb)
-architecture=$(dpkg-deb --field "$deb" Architecture)
-mv "$deb" "$dist/pyramid_${version}_$architecture.deb"
+made=$(ls "$work"/deb/*.deb)
+architecture=$(dpkg-deb --field "$made" Architecture)
+deb=pyramid_${version}_$architecture.deb
+mv "$made" "$dist/$deb"
 
 # The executable, signed once for both the installer and the zip.
 cp "$exe" "$work/pyramid.exe"
+chmod 0755 "$work/pyramid.exe"
 [ "$signing" = no ] || sign "$work/pyramid.exe"
 
-"$root/packaging/windows/make-msi.sh" "$version" "$work/pyramid.exe" "$dist/pyramid-$version-x64.msi"
-[ "$signing" = no ] || sign "$dist/pyramid-$version-x64.msi"
+"$root/packaging/windows/make-msi.sh" "$version" "$work/pyramid.exe" "$dist/$msi"
+[ "$signing" = no ] || sign "$dist/$msi"
 
 # The portable zip: one folder with the executable, the licence and a short
-# README, the texts with Windows' line ends.
+# README, the texts with Windows' line ends. Its entries go in by name (zip
+# keeps the order it is given) with their times in UTC (zip writes local
+# times).
 portable=$work/zip/pyramid-$version-win64
 mkdir -p "$portable"
 cp "$work/pyramid.exe" "$portable/"
 sed 's/$/\r/' "$root/LICENSE" >"$portable/LICENSE"
 sed "s/@VERSION@/$version/g; s/\$/\r/" "$root/packaging/windows/README.txt" >"$portable/README.txt"
+chmod 0755 "$portable" "$portable/pyramid.exe"
+chmod 0644 "$portable/LICENSE" "$portable/README.txt"
 find "$work/zip" -exec touch -d "@$stamp" {} +
-(cd "$work/zip" && zip -q -X -r "$dist/pyramid-$version-win64.zip" "pyramid-$version-win64")
+(cd "$work/zip" && find "pyramid-$version-win64" | sort | zip -q -X -@ "$dist/$zip")
 
 # The web page: one folder with the page, the program and the icons.
 site=$work/web/pyramid-$version-web
 mkdir -p "$site"
 cp "$web/index.html" "$web/pyramid.js" "$web/pyramid.wasm" "$web/pyramid.svg" "$web"/pyramid-*.png "$site/"
+chmod 0755 "$site"
 chmod 0644 "$site"/*
 tar -C "$work/web" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" -cf - \
-    "pyramid-$version-web" | gzip -9n >"$dist/pyramid-$version-web.tar.gz"
+    "pyramid-$version-web" | gzip -9n >"$dist/$page"
 
-(cd "$dist" && sha256sum -- *.deb *.msi *.zip *.tar.gz >SHA256SUMS)
+(cd "$dist" && sha256sum -- "$deb" "$msi" "$zip" "$page" >SHA256SUMS)
 
 if [ "$signing" = no ]; then
     echo "Not signed: PYRAMID_SIGN_CERT and PYRAMID_SIGN_KEY are not set"

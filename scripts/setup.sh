@@ -38,9 +38,11 @@ packages="
 # web page is tested in (Chromium, Firefox ESR, and WebKitGTK's MiniBrowser
 # with its WebDriver); and a D-Bus session bus with the accessibility bus and
 # its client library, through which the accessibility test reads the program
-# as a screen reader does; and the C library's translations and locale
+# as a screen reader does; the C library's translations and locale
 # sources, from which the start-up test makes a German locale of its own, in
-# which the program passes on the system's reasons.
+# which the program passes on the system's reasons; and for the release made
+# twice and compared, the fake clock, a locale and a time zone to make it in,
+# and diffoscope with the tools it looks into archives with.
 test_packages="
   xvfb xauth xdotool x11-utils libxcb1-dev
   dbus-daemon at-spi2-core libatspi2.0-dev libc-l10n locales
@@ -49,7 +51,8 @@ test_packages="
   desktop-file-utils appstream dpkg-dev file binutils lintian
   binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64? wine?
   emscripten chromium firefox-esr webkitgtk-webdriver|webkit2gtk-driver
-  wixl msitools osslsigncode zip openssl
+  wixl msitools osslsigncode zip openssl python3 python3-gi gir1.2-libmsi-1.0
+  faketime tzdata diffoscope-minimal unzip xxd libarchive-tools python3-debian
 "
 
 # The Windows executable alone (scripts/build-windows.sh).
@@ -70,11 +73,12 @@ release_packages="
 
 # The release's files (scripts/release.sh), beside what building the program,
 # the Windows executable and the web page needs: git, which takes the
-# committed tree, cpack's Debian tools, the Windows installer's maker, the
-# Authenticode signer and zip; the release tests read them with msitools and
-# openssl too.
+# committed tree, cpack's Debian tools, the Windows installer's maker and
+# msitools' library with Python, which settle its summary and write the
+# bill of materials, the Authenticode signer and zip; the release tests read
+# them with msitools and openssl too.
 dist_packages="
-  git dpkg-dev file wixl osslsigncode zip
+  git dpkg-dev file wixl python3 python3-gi gir1.2-libmsi-1.0 osslsigncode zip
 "
 
 case "${1:-}" in
