@@ -2,10 +2,12 @@
 # Makes the files of a release in DIST, from what has been built: the Debian
 # package of the Linux build LINUX (by cpack), the Windows installer and the
 # portable zip of the Windows executable EXE, the web page in the folder WEB
-# as a tarball, and SHA256SUMS of them. The version in their names is the
-# one the Linux program prints with --version. DIST must not exist yet, or be empty. scripts/release.sh
+# as a tarball, the bill of materials (SPDX 2.3, JSON) and SHA256SUMS of
+# them all. The version in their names is the one the Linux program prints
+# with --version. DIST must not exist yet, or be empty. scripts/release.sh
 # builds the three from the committed tree and runs this; the release tests
-# run it on the test build.
+# run it on the test build. EXE lies in its own build tree, whose
+# CMakeCache.txt says what compiled it, as LINUX's and WEB's do.
 #
 # The same builds make the same files, bit for bit, whoever packs them and
 # wherever: every file packed carries SOURCE_DATE_EPOCH as its time (now,
@@ -74,6 +76,7 @@ stamp=$SOURCE_DATE_EPOCH
 msi=pyramid-$version-x64.msi
 zip=pyramid-$version-win64.zip
 page=pyramid-$version-web.tar.gz
+sbom=pyramid-$version.spdx.json
 
 # The Debian package, named by the version alone.
 cpack --config "$linux/CPackConfig.cmake" -G DEB -B "$work/deb" >/dev/null
@@ -113,7 +116,12 @@ chmod 0644 "$site"/*
 tar -C "$work/web" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" -cf - \
     "pyramid-$version-web" | gzip -9n >"$dist/$page"
 
-(cd "$dist" && sha256sum -- "$deb" "$msi" "$zip" "$page" >SHA256SUMS)
+# The bill of materials: each file above, what is in it and what made it.
+"$root/packaging/make-sbom.py" --dist "$dist" --version "$version" --linux "$linux" \
+    --windows "$(dirname "$exe")" --web "$web" --deb "$deb" --msi "$msi" --zip "$zip" --page "$page" \
+    --authenticode "$signing" --output "$dist/$sbom"
+
+(cd "$dist" && sha256sum -- "$deb" "$msi" "$zip" "$page" "$sbom" >SHA256SUMS)
 
 if [ "$signing" = no ]; then
     echo "Not signed: PYRAMID_SIGN_CERT and PYRAMID_SIGN_KEY are not set"

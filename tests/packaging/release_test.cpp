@@ -1,21 +1,32 @@
 // The release's files as packaging/make-release.sh makes them from the test
 // build (the Linux build, its pyramid.exe and its web page), once signed with
-// a certificate and key the test makes and once unsigned: the five files and
-// their checksums, what the archives hold, the Authenticode signatures of the
-// executable and the installer (and one changed byte rejected), and the one
+// a certificate and key the test makes and once unsigned: the six files and
+// their checksums, what the archives hold, the bill of materials against
+// them and against the building system, the Authenticode signatures of the
+// executable and the installer (and one changed byte rejected), the one
 // version in the package, the installer, the executable's version resource
-// and the program's --version.
+// and the program's --version, and the times packed.
 
 #include "tests/support/installation.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 namespace {
+
+// The time the release is made with (SOURCE_DATE_EPOCH), and the same in
+// UTC as the bill of materials and msiinfo (in the C locale) write it.
+const char* const Epoch = "1700000000";
+const char* const EpochText = "2023-11-14T22:13:20Z";
+const char* const EpochMsiText = "Tue Nov 14 22:13:20 2023";
 
 QByteArray Contents(const QString& path)
 {
@@ -53,6 +64,86 @@ QString ExecutableVersion(const QByteArray& executable)
     return QStringLiteral("%1.%2.%3.%4").arg(high >> 16).arg(high & 0xFFFF).arg(low >> 16).arg(low & 0xFFFF);
 }
 
+QString Sha256(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// SHA256SUMS of release: each file's name and its sum.
+QMap<QString, QString> Sums(const QString& release)
+{
+    QMap<QString, QString> sums;
+    for (const QString& line : QString::fromUtf8(Contents(release + QStringLiteral("/SHA256SUMS")))
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        sums.insert(line.section(QStringLiteral("  "), 1), line.section(QStringLiteral("  "), 0, 0));
+    return sums;
+}
+
+// What dpkg-query says of package, in the format given; empty if nothing.
+QString Installed(const QString& package, const QString& format)
+{
+    const ProcessResult shown = RunProcess(QStringLiteral("dpkg-query"),
+        {QStringLiteral("--show"), QStringLiteral("--showformat=") + format, package});
+    return shown.ExitedWith(0) ? shown.standardOutput.trimmed() : QString();
+}
+
+// A bill of materials, read: its packages by SPDX id, and its relationships.
+struct BillOfMaterials {
+    QJsonObject document;
+    QMap<QString, QJsonObject> packages;
+
+    // The packages that element has relationships of kind with.
+    QList<QJsonObject> Related(const QString& element, const QString& kind) const
+    {
+        QList<QJsonObject> related;
+        for (const QJsonValue& each : document[QStringLiteral("relationships")].toArray()) {
+            const QJsonObject relationship = each.toObject();
+            if (relationship[QStringLiteral("spdxElementId")].toString() == element
+                && relationship[QStringLiteral("relationshipType")].toString() == kind)
+                related << packages.value(relationship[QStringLiteral("relatedSpdxElement")].toString());
+        }
+        return related;
+    }
+
+    // The one package whose file is name, empty if none or several.
+    QJsonObject Named(const QString& name) const
+    {
+        QList<QJsonObject> found;
+        for (const QJsonObject& each : packages)
+            if (each[QStringLiteral("packageFileName")].toString() == name)
+                found << each;
+        return found.size() == 1 ? found.first() : QJsonObject();
+    }
+};
+
+QString Sha256Of(const QJsonObject& package)
+{
+    for (const QJsonValue& each : package[QStringLiteral("checksums")].toArray())
+        if (each.toObject()[QStringLiteral("algorithm")].toString() == QLatin1String("SHA256"))
+            return each.toObject()[QStringLiteral("checksumValue")].toString();
+    return {};
+}
+
+QStringList Names(const QList<QJsonObject>& packages)
+{
+    QStringList names;
+    for (const QJsonObject& each : packages)
+        names << each[QStringLiteral("name")].toString();
+    names.sort();
+    return names;
+}
+
+// The Debian package a purl names (pkg:deb/debian/NAME@VERSION?arch=...).
+QString DebianPackage(const QJsonObject& package)
+{
+    for (const QJsonValue& each : package[QStringLiteral("externalRefs")].toArray()) {
+        const QString locator = each.toObject()[QStringLiteral("referenceLocator")].toString();
+        if (locator.startsWith(QLatin1String("pkg:deb/debian/")))
+            return locator.mid(15).section(QLatin1Char('@'), 0, 0);
+    }
+    return {};
+}
+
 } // namespace
 
 class ReleaseTest : public QObject {
@@ -63,8 +154,8 @@ private slots:
     // tests below read.
     void initTestCase()
     {
-        for (const char* tool :
-            {"openssl", "osslsigncode", "wixl", "msiinfo", "msiextract", "zip", "sha256sum"})
+        for (const char* tool : {"openssl", "osslsigncode", "wixl", "msiinfo", "msiextract", "zip", "zipinfo",
+                 "sha256sum", "node", "dpkg-query"})
             if (!HasTool(tool))
                 return;
         const ProcessResult version
@@ -111,10 +202,10 @@ private slots:
     void releaseIsFiveFilesWhoseChecksumsCheck()
     {
         QFETCH(QString, release);
-        const QStringList made
-            = QStringList {QStringLiteral("pyramid_%1_amd64.deb"), QStringLiteral("pyramid-%1-x64.msi"),
-                QStringLiteral("pyramid-%1-win64.zip"), QStringLiteral("pyramid-%1-web.tar.gz")}
-                  .replaceInStrings(QStringLiteral("%1"), FVersion);
+        const QStringList made = QStringList {QStringLiteral("pyramid_%1_amd64.deb"),
+            QStringLiteral("pyramid-%1-x64.msi"), QStringLiteral("pyramid-%1-win64.zip"),
+            QStringLiteral("pyramid-%1-web.tar.gz"), QStringLiteral("pyramid-%1.spdx.json")}
+                                     .replaceInStrings(QStringLiteral("%1"), FVersion);
         QStringList expected = made + QStringList {QStringLiteral("SHA256SUMS")};
         expected.sort();
         QCOMPARE(FilesIn(release), expected);
@@ -248,7 +339,223 @@ private slots:
             FVersion + QStringLiteral(".0"));
     }
 
+    // The installer's times are SOURCE_DATE_EPOCH, not wixl's clock, and so
+    // is the bill of materials' (the archives' times are the release test's
+    // of the zip and the tarball, through their listings).
+    void packedTimes()
+    {
+        RunOptions utc;
+        utc.environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        utc.environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        const ProcessResult summary
+            = RunProcess(QStringLiteral("msiinfo"), {QStringLiteral("suminfo"), Msi(Unsigned())}, utc);
+        QVERIFY2(summary.ExitedWith(0), qPrintable(summary.Describe()));
+        for (const char* field : {"Created", "Last saved"})
+            QVERIFY2(summary.standardOutput.contains(
+                         QStringLiteral("%1: %2\n").arg(QLatin1String(field), QLatin1String(EpochMsiText))),
+                qPrintable(summary.standardOutput));
+        const ProcessResult listed
+            = RunProcess(QStringLiteral("zipinfo"), {QStringLiteral("-T"), Zip(Unsigned())}, utc);
+        QVERIFY2(listed.ExitedWith(0), qPrintable(listed.Describe()));
+        QVERIFY2(listed.standardOutput.count(QStringLiteral(" 20231114.221320 ")) == 4,
+            qPrintable(listed.standardOutput));
+    }
+
+    void billOfMaterials_data()
+    {
+        QTest::addColumn<QString>("release");
+        QTest::newRow("unsigned") << Unsigned();
+        QTest::newRow("signed") << Signed();
+    }
+
+    // The bill of materials names each file of SHA256SUMS with its sum, and
+    // is itself in SHA256SUMS.
+    void billOfMaterials()
+    {
+        QFETCH(QString, release);
+        BillOfMaterials bill;
+        const QString read = ReadBill(release, bill);
+        QVERIFY2(read.isEmpty(), qPrintable(read));
+        const QJsonObject& document = bill.document;
+        QCOMPARE(document[QStringLiteral("spdxVersion")].toString(), QStringLiteral("SPDX-2.3"));
+        QCOMPARE(document[QStringLiteral("dataLicense")].toString(), QStringLiteral("CC0-1.0"));
+        QCOMPARE(document[QStringLiteral("SPDXID")].toString(), QStringLiteral("SPDXRef-DOCUMENT"));
+        QVERIFY(
+            document[QStringLiteral("documentNamespace")].toString().startsWith(QLatin1String("https://")));
+        QCOMPARE(document[QStringLiteral("creationInfo")][QStringLiteral("created")].toString(),
+            QLatin1String(EpochText));
+
+        QMap<QString, QString> sums = Sums(release);
+        QVERIFY(sums.remove(BillName()) == 1);
+        QMap<QString, QString> described;
+        for (const QJsonObject& each :
+            bill.Related(QStringLiteral("SPDXRef-DOCUMENT"), QStringLiteral("DESCRIBES")))
+            described.insert(each[QStringLiteral("packageFileName")].toString(), Sha256Of(each));
+        QCOMPARE(described, sums);
+
+        // Every element a relationship names is in the document, once.
+        QStringList ids;
+        for (const QJsonValue& each : document[QStringLiteral("packages")].toArray())
+            ids << each.toObject()[QStringLiteral("SPDXID")].toString();
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+        ids << QStringLiteral("SPDXRef-DOCUMENT");
+        for (const QJsonValue& each : document[QStringLiteral("relationships")].toArray())
+            for (const char* end : {"spdxElementId", "relatedSpdxElement"})
+                QVERIFY2(ids.contains(each.toObject()[QLatin1String(end)].toString()),
+                    qPrintable(each.toObject()[QLatin1String(end)].toString()));
+    }
+
+    // What each file holds: the program as it is in it (by its SHA-256); in
+    // the executable the MinGW-w64 runtime, libstdc++ and libgcc, in the page
+    // Emscripten's runtime, each the version the building system has; the
+    // Debian package's dependencies, as its control file names them, each
+    // the version installed here.
+    void billOfMaterialsContents()
+    {
+        BillOfMaterials bill;
+        const QString read = ReadBill(Signed(), bill);
+        QVERIFY2(read.isEmpty(), qPrintable(read));
+        const QString deb = QStringLiteral("pyramid_%1_amd64.deb").arg(FVersion);
+        QTemporaryDir unpacked;
+        const ProcessResult extracted = Command(QStringLiteral("dpkg-deb"),
+            {QStringLiteral("-x"), Signed() + QLatin1Char('/') + deb, unpacked.path()});
+        QVERIFY2(extracted.ExitedWith(0), qPrintable(extracted.Describe()));
+        const QString exe = Sha256(Contents(Signed() + QStringLiteral("/msi/pyramid/pyramid.exe")));
+        const struct {
+            QString file;
+            QStringList held;
+        } files[] = {
+            {deb, {Sha256(Contents(unpacked.filePath(QStringLiteral("usr/bin/pyramid"))))}},
+            {Msi(Signed()), {exe}},
+            {Zip(Signed()), {exe}},
+            {QStringLiteral("pyramid-%1-web.tar.gz").arg(FVersion),
+                {Sha256(Contents(QStringLiteral(PYRAMID_WEB_DIR "/pyramid.js"))),
+                    Sha256(Contents(QStringLiteral(PYRAMID_WEB_DIR "/pyramid.wasm")))}},
+        };
+        for (const auto& [file, held] : files) {
+            const QJsonObject release = bill.Named(QFileInfo(file).fileName());
+            QVERIFY2(!release.isEmpty(), qPrintable(file));
+            QStringList contained;
+            for (const QJsonObject& each :
+                bill.Related(release[QStringLiteral("SPDXID")].toString(), QStringLiteral("CONTAINS")))
+                contained << Sha256Of(each);
+            contained.sort();
+            QStringList expected = held;
+            expected.sort();
+            QCOMPARE(contained, expected);
+        }
+
+        // The statically linked libraries, each from the Debian package that
+        // holds its file, at the version installed.
+        const struct {
+            QString program;
+            QStringList linked;
+        } programs[] = {
+            {QStringLiteral("pyramid.exe"),
+                {QStringLiteral("MinGW-w64 runtime:/libmingw32.a"), QStringLiteral("libgcc:/libgcc.a"),
+                    QStringLiteral("libstdc++:/libstdc++.a")}},
+            {QStringLiteral("pyramid.wasm"), {QStringLiteral("Emscripten runtime:/em++")}},
+        };
+        for (const auto& [name, linked] : programs) {
+            const QList<QJsonObject> libraries = bill.Related(
+                bill.Named(name)[QStringLiteral("SPDXID")].toString(), QStringLiteral("STATIC_LINK"));
+            QStringList expected;
+            for (const QString& each : linked)
+                expected << each.section(QLatin1Char(':'), 0, 0);
+            expected.sort();
+            QCOMPARE(Names(libraries), expected);
+            for (const QJsonObject& library : libraries) {
+                const QString package = DebianPackage(library);
+                const QString file
+                    = linked.filter(library[QStringLiteral("name")].toString() + QLatin1Char(':'))
+                          .first()
+                          .section(QLatin1Char(':'), 1);
+                QVERIFY2(Installed(package, QStringLiteral("${db-fsys:Files}")).contains(file),
+                    qPrintable(package + QStringLiteral(" holds no ") + file));
+                QCOMPARE(library[QStringLiteral("versionInfo")].toString(),
+                    Installed(package, QStringLiteral("${Version}")));
+            }
+        }
+
+        // The Debian package's dependencies.
+        const ProcessResult depends = Command(QStringLiteral("dpkg-deb"),
+            {QStringLiteral("--field"), Signed() + QLatin1Char('/') + deb, QStringLiteral("Depends")});
+        QVERIFY2(depends.ExitedWith(0), qPrintable(depends.Describe()));
+        const QList<QJsonObject> dependencies = bill.Related(
+            bill.Named(deb)[QStringLiteral("SPDXID")].toString(), QStringLiteral("DEPENDS_ON"));
+        const QStringList relations = depends.standardOutput.trimmed().split(QStringLiteral(", "));
+        QCOMPARE(dependencies.size(), relations.size());
+        for (const QString& relation : relations) {
+            const QString name = relation.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('|'), 0, 0);
+            QVERIFY2(Names(dependencies).contains(name), qPrintable(name));
+        }
+        for (const QJsonObject& each : dependencies) {
+            // (The package's own architecture's, where it is installed for
+            // several, as Wine's libraries are.)
+            const QString name = each[QStringLiteral("name")].toString();
+            QString version = Installed(name + QStringLiteral(":amd64"), QStringLiteral("${Version}"));
+            if (version.isEmpty())
+                version = Installed(name, QStringLiteral("${Version}"));
+            QCOMPARE(each[QStringLiteral("versionInfo")].toString(), version);
+        }
+    }
+
+    // Each licence is an SPDX expression that SPDX's own parser takes (or
+    // NOASSERTION), and every licence of the document's own has its text.
+    void billOfMaterialsLicences()
+    {
+        BillOfMaterials bill;
+        const QString read = ReadBill(Signed(), bill);
+        QVERIFY2(read.isEmpty(), qPrintable(read));
+        QStringList own;
+        for (const QJsonValue& each : bill.document[QStringLiteral("hasExtractedLicensingInfos")].toArray()) {
+            own << each.toObject()[QStringLiteral("licenseId")].toString();
+            QVERIFY(!each.toObject()[QStringLiteral("extractedText")].toString().isEmpty());
+        }
+        QStringList expressions;
+        for (const QJsonObject& each : bill.packages)
+            for (const char* field : {"licenseDeclared", "licenseConcluded"})
+                if (each[QLatin1String(field)].toString() != QLatin1String("NOASSERTION"))
+                    expressions << each[QLatin1String(field)].toString();
+        expressions.removeDuplicates();
+        QVERIFY(expressions.contains(QStringLiteral("MIT")));
+        QVERIFY(expressions.contains(QStringLiteral("GPL-3.0-or-later WITH GCC-exception-3.1")));
+        RunOptions node;
+        node.environment.insert(QStringLiteral("NODE_PATH"), QStringLiteral("/usr/share/nodejs"));
+        node.mergeChannels = true;
+        const QStringList script {QStringLiteral("-e"),
+            QStringLiteral(
+                "const parse = require('spdx-expression-parse');"
+                "for (const e of process.argv.slice(1)) {"
+                "  const refs = []; const walk = (n) => { if (n.license) refs.push(n.license);"
+                "    if (n.left) { walk(n.left); walk(n.right); } };"
+                "  try { walk(parse(e)); } catch (x) { console.log('not SPDX: ' + e); continue; }"
+                "  for (const r of refs) if (r.startsWith('LicenseRef-')) console.log('ref ' + r); }")};
+        const ProcessResult parsed = RunProcess(QStringLiteral("node"), script + expressions, node);
+        QVERIFY2(parsed.ExitedWith(0), qPrintable(parsed.Describe()));
+        for (const QString& line : parsed.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QVERIFY2(line.startsWith(QLatin1String("ref ")), qPrintable(line));
+            QVERIFY2(own.contains(line.mid(4)), qPrintable(line));
+        }
+    }
+
 private:
+    QString BillName() const { return QStringLiteral("pyramid-%1.spdx.json").arg(FVersion); }
+
+    // The bill of materials of release, read into bill; what was wrong with
+    // it, if anything.
+    QString ReadBill(const QString& release, BillOfMaterials& bill) const
+    {
+        QJsonParseError error;
+        bill.document
+            = QJsonDocument::fromJson(Contents(release + QLatin1Char('/') + BillName()), &error).object();
+        if (error.error != QJsonParseError::NoError)
+            return BillName() + QStringLiteral(": ") + error.errorString();
+        for (const QJsonValue& each : bill.document[QStringLiteral("packages")].toArray())
+            bill.packages.insert(each.toObject()[QStringLiteral("SPDXID")].toString(), each.toObject());
+        return bill.packages.isEmpty() ? BillName() + QStringLiteral(" names no package") : QString();
+    }
+
     QString Unsigned() const { return FScratch.filePath(QStringLiteral("unsigned")); }
     QString Signed() const { return FScratch.filePath(QStringLiteral("signed")); }
     QString Key() const { return FScratch.filePath(QStringLiteral("key.pem")); }
@@ -271,6 +578,7 @@ private:
         options.timeout = 180000;
         for (const char* name : {"PYRAMID_SIGN_CERT", "PYRAMID_SIGN_KEY", "PYRAMID_SIGN_TIMESTAMP"})
             options.environment.remove(QString::fromLatin1(name));
+        options.environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QLatin1String(Epoch));
         for (const auto& [name, value] : signing)
             options.environment.insert(name, value);
         return RunProcess(SourceFile(QStringLiteral("packaging/make-release.sh")),

@@ -1,0 +1,491 @@
+#!/usr/bin/python3
+"""Writes the bill of materials of a release (SPDX 2.3, JSON).
+
+It names each of the release's files with its SHA-256, and what is in each:
+the program, as the file holds it (with its own SHA-256); in pyramid.exe the
+MinGW-w64 runtime, libstdc++ and libgcc it links statically; in the web page
+Emscripten's runtime; for the Debian package, the packages it depends on.
+Each of those, and each tool that made the files, comes with the version
+and the licence that the building system's Debian packages give it, so that
+a rebuild can install the same. What the system cannot tell is NOASSERTION.
+
+The same release on the same system gives the same file: its time is
+SOURCE_DATE_EPOCH and its namespace is made from the files' checksums.
+
+    packaging/make-sbom.py --dist DIST --version VERSION --linux LINUX
+        --windows WINDOWS --web WEB --deb DEB --msi MSI --zip ZIP
+        --page PAGE --authenticode yes|no --output OUTPUT
+
+LINUX, WINDOWS and WEB are the build trees (their CMakeCache.txt says what
+compiled them), DEB to PAGE the files' names in DIST.
+"""
+
+import argparse
+import datetime
+import hashlib
+import io
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tarfile
+import uuid
+import zipfile
+
+PROJECT = "the pyramid developers"
+PROJECT_LICENCE = "MIT"
+# The namespace the documents' names are made in (a fixed, random UUID).
+NAMESPACE = uuid.UUID("5f0c8e3e-6a8d-4d0e-9a39-0f6f3a3f1c52")
+
+# Debian's short licence names (the machine-readable copyright format's) and
+# the SPDX identifiers they stand for. A name not here, or a variant of one
+# ("BSD-3-clause~Sony"), becomes a LicenseRef of its own.
+SPDX_NAMES = {
+    "apache-2.0": "Apache-2.0",
+    "artistic-2.0": "Artistic-2.0",
+    "bsd-2-clause": "BSD-2-Clause",
+    "bsd-3-clause": "BSD-3-Clause",
+    "bsd-4-clause": "BSD-4-Clause",
+    "bsl-1.0": "BSL-1.0",
+    "cc0-1.0": "CC0-1.0",
+    "expat": "MIT",
+    "ftl": "FTL",
+    "isc": "ISC",
+    "mit": "MIT",
+    "mpl-1.1": "MPL-1.1",
+    "mpl-2.0": "MPL-2.0",
+    "ncsa": "NCSA",
+    "sgi-2": "SGI-B-2.0",
+    "sgi-b-2.0": "SGI-B-2.0",
+    "zlib": "Zlib",
+    "zpl-2.1": "ZPL-2.1",
+}
+# The GNU licences, which SPDX names "-only" or "-or-later".
+GNU_NAMES = {
+    "agpl-3": "AGPL-3.0",
+    "gfdl-1.2": "GFDL-1.2",
+    "gfdl-1.3": "GFDL-1.3",
+    "gpl-1": "GPL-1.0",
+    "gpl-2": "GPL-2.0",
+    "gpl-3": "GPL-3.0",
+    "lgpl-2": "LGPL-2.0",
+    "lgpl-2.1": "LGPL-2.1",
+    "lgpl-3": "LGPL-3.0",
+}
+# GCC's runtime libraries, as GCC licenses them; a copyright file of GCC's
+# says so in its own words (not in the machine-readable format).
+GCC_RUNTIME_LICENCE = "GPL-3.0-or-later WITH GCC-exception-3.1"
+GCC_RUNTIME_NOTICE = "GCC RUNTIME LIBRARY EXCEPTION"
+
+
+def sha256(data):
+    return hashlib.sha256(data).hexdigest()
+
+
+def read_cache(tree):
+    """The entries of the CMake cache of the build tree TREE."""
+    path = os.path.join(tree, "CMakeCache.txt")
+    try:
+        with open(path, encoding="utf-8") as cache:
+            lines = cache.read().splitlines()
+    except OSError:
+        sys.exit(f"packaging/make-sbom.py: {path} is not there to say what built {tree}")
+    entries = {}
+    for line in lines:
+        match = re.match(r"^([^#/][^:=]*)(?::[A-Z]+)?=(.*)$", line)
+        if match:
+            entries[match.group(1)] = match.group(2)
+    return entries
+
+
+def run(*command):
+    result = subprocess.run(command, capture_output=True, text=True, check=False)
+    return result.stdout if result.returncode == 0 else None
+
+
+class Debian:
+    """What the building system's package manager says, asked once each."""
+
+    def __init__(self, architecture):
+        self.architecture = architecture
+        self.dpkg = shutil.which("dpkg-query") is not None
+        self._holders = {}
+        self._packages = {}
+
+    def holder(self, path):
+        """The package that holds the file PATH (or what it links to)."""
+        if not self.dpkg or not path:
+            return None
+        candidates = [path, os.path.realpath(path)]
+        # Where /bin is /usr/bin, dpkg may know a file by either name.
+        for each in list(candidates):
+            if each.startswith("/usr/"):
+                candidates.append(each[4:])
+        for each in candidates:
+            if each in self._holders:
+                return self._holders[each]
+            found = run("dpkg-query", "--search", each)
+            for line in (found or "").splitlines():
+                if not line.startswith("diversion ") and ": " in line:
+                    package = line.split(": ", 1)[0].split(",")[0].strip()
+                    self._holders[each] = package
+                    return package
+        return None
+
+    def package(self, name):
+        """The installed package NAME (with its architecture or none): its
+        name, version, architecture and source, or None."""
+        if not self.dpkg:
+            return None
+        if name in self._packages:
+            return self._packages[name]
+        found = run(
+            "dpkg-query", "--show",
+            "--showformat=${db:Status-Status}\t${Package}\t${Version}\t${Architecture}\t${source:Package}\n",
+            name.split(":")[0])
+        chosen = None
+        wanted = name.split(":")[1] if ":" in name else None
+        for line in (found or "").splitlines():
+            status, package, version, architecture, source = line.split("\t")
+            if status != "installed":
+                continue
+            if wanted and architecture != wanted:
+                continue
+            if not wanted and architecture not in (self.architecture, "all"):
+                continue
+            chosen = {"name": package, "version": version, "architecture": architecture,
+                      "source": source or package}
+            break
+        self._packages[name] = chosen
+        return chosen
+
+
+def paragraphs(text):
+    """The paragraphs of a deb822 text: each a list of (field, value) in order,
+    a value's continuation lines joined with newlines."""
+    result, fields = [], []
+    for line in text.splitlines():
+        if not line.strip():
+            if fields:
+                result.append(fields)
+            fields = []
+        elif line[0] in " \t":
+            if fields:
+                fields[-1] = (fields[-1][0], fields[-1][1] + "\n" + line.strip())
+        elif ":" in line:
+            field, value = line.split(":", 1)
+            fields.append((field.strip().lower(), value.strip()))
+    if fields:
+        result.append(fields)
+    return result
+
+
+class Licences:
+    """Licences as the building system's copyright files give them, as SPDX
+    expressions, and the texts of those SPDX does not list."""
+
+    def __init__(self):
+        self.extracted = {}
+
+    def of_package(self, package, runtime_of_gcc=False):
+        """The licence of the Debian package PACKAGE: that of its copyright
+        file's "Files: *"; GCC's runtime licence for GCC's runtime
+        libraries; NOASSERTION where the file says neither."""
+        path = f"/usr/share/doc/{package}/copyright"
+        try:
+            with open(path, encoding="utf-8", errors="replace") as copyright:
+                text = copyright.read()
+        except OSError:
+            return "NOASSERTION", f"{path} is not there on the building system"
+        if runtime_of_gcc and GCC_RUNTIME_NOTICE in text:
+            return GCC_RUNTIME_LICENCE, f"GCC's runtime library exception, as {path} states it"
+        found = paragraphs(text)
+        if not found or not any(field == "format" and "copyright-format" in value
+                                for field, value in found[0]):
+            return "NOASSERTION", f"{path} is not in Debian's machine-readable format"
+        standalone = {}
+        for fields in found:
+            values = dict(fields)
+            if "license" in values and "files" not in values:
+                name, _, body = values["license"].partition("\n")
+                standalone[name.strip().lower()] = body
+        for fields in found:
+            values = dict(fields)
+            if values.get("files", "").split() == ["*"] and "license" in values:
+                name, _, body = values["license"].partition("\n")
+                return self.expression(name, standalone, body, path), f"as {path} gives it for its files"
+        return "NOASSERTION", f"{path} names no licence for all its files"
+
+    def expression(self, debian, texts, body, path):
+        """The SPDX expression of Debian's licence expression DEBIAN."""
+        tokens = re.split(r"\s+(or|and)\s+|\s*,\s*", debian.strip(), flags=re.IGNORECASE)
+        parts = []
+        for token in tokens:
+            if token is None or not token:
+                continue
+            if token.lower() in ("or", "and"):
+                parts.append(token.upper())
+                continue
+            parts.append(self.identifier(token, texts.get(token.lower()) or body, path))
+        return " ".join(parts)
+
+    def identifier(self, name, text, path):
+        key = name.strip().lower()
+        later = key.endswith("+")
+        base = key.rstrip("+")
+        if base in GNU_NAMES:
+            return GNU_NAMES[base] + ("-or-later" if later else "-only")
+        if base in SPDX_NAMES:
+            return SPDX_NAMES[base] + ("+" if later else "")
+        reference = "LicenseRef-" + re.sub(r"[^A-Za-z0-9.]+", "-", name.strip()).strip("-")
+        if reference not in self.extracted:
+            self.extracted[reference] = {
+                "licenseId": reference,
+                "name": name.strip(),
+                "extractedText": text.strip() or f"The licence {name.strip()} of {path}.",
+            }
+        return reference
+
+
+def release_file(spdx_id, path, version, purpose):
+    with open(path, "rb") as release:
+        data = release.read()
+    name = os.path.basename(path)
+    return {
+        "SPDXID": spdx_id,
+        "name": name,
+        "versionInfo": version,
+        "packageFileName": name,
+        "supplier": f"Organization: {PROJECT}",
+        "downloadLocation": "NOASSERTION",
+        "filesAnalyzed": False,
+        "checksums": [{"algorithm": "SHA256", "checksumValue": sha256(data)}],
+        "licenseConcluded": "NOASSERTION",
+        "licenseDeclared": PROJECT_LICENCE,
+        "copyrightText": "NOASSERTION",
+        "primaryPackagePurpose": purpose,
+    }
+
+
+def program(spdx_id, name, file_name, data, version, comment):
+    return {
+        "SPDXID": spdx_id,
+        "name": name,
+        "versionInfo": version,
+        "packageFileName": file_name,
+        "supplier": f"Organization: {PROJECT}",
+        "downloadLocation": "NOASSERTION",
+        "filesAnalyzed": False,
+        "checksums": [{"algorithm": "SHA256", "checksumValue": sha256(data)}],
+        "licenseConcluded": "NOASSERTION",
+        "licenseDeclared": PROJECT_LICENCE,
+        "copyrightText": "NOASSERTION",
+        "primaryPackagePurpose": "APPLICATION",
+        "comment": comment,
+    }
+
+
+def spdx_id_of(kind, name):
+    return f"SPDXRef-{kind}-" + re.sub(r"[^A-Za-z0-9.]+", "-", name).strip("-")
+
+
+def component(debian, licences, spdx_id, name, package_name, purpose, comment, runtime_of_gcc=False):
+    """A part of the release or a tool, as the Debian package PACKAGE_NAME
+    of the building system has it."""
+    installed = debian.package(package_name) if package_name else None
+    entry = {
+        "SPDXID": spdx_id,
+        "name": name,
+        "versionInfo": installed["version"] if installed else "NOASSERTION",
+        "downloadLocation": "NOASSERTION",
+        "filesAnalyzed": False,
+        "licenseConcluded": "NOASSERTION",
+        "copyrightText": "NOASSERTION",
+        "primaryPackagePurpose": purpose,
+    }
+    if installed:
+        entry["licenseDeclared"], said = licences.of_package(installed["name"], runtime_of_gcc)
+        entry["sourceInfo"] = (f"the Debian package {installed['name']} {installed['version']} "
+                               f"({installed['architecture']}, from the source package "
+                               f"{installed['source']}) on the building system")
+        entry["licenseComments"] = f"The licence {said}."
+        entry["externalRefs"] = [{
+            "referenceCategory": "PACKAGE-MANAGER",
+            "referenceType": "purl",
+            "referenceLocator": (f"pkg:deb/debian/{installed['name']}@{installed['version']}"
+                                 f"?arch={installed['architecture']}"),
+        }]
+    else:
+        entry["licenseDeclared"] = "NOASSERTION"
+        entry["sourceInfo"] = f"{package_name or name}: no Debian package of the building system holds it"
+    entry["comment"] = comment
+    return entry
+
+
+def dependencies(depends):
+    """The packages of a Depends field: each its alternatives' names."""
+    result = []
+    for relation in depends.split(","):
+        names = [re.split(r"[\s(]", each.strip(), maxsplit=1)[0] for each in relation.split("|")]
+        names = [name.split(":")[0] for name in names if name]
+        if names:
+            result.append(names)
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Writes a release's bill of materials.")
+    for option in ("dist", "version", "linux", "windows", "web", "deb", "msi", "zip", "page",
+                   "authenticode", "output"):
+        parser.add_argument("--" + option, required=True)
+    arguments = parser.parse_args()
+    dist, version = arguments.dist, arguments.version
+
+    epoch = int(os.environ.get("SOURCE_DATE_EPOCH") or datetime.datetime.now().timestamp())
+    created = datetime.datetime.fromtimestamp(epoch, datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
+
+    deb_path = os.path.join(dist, arguments.deb)
+    fields = run("dpkg-deb", "--field", deb_path, "Architecture", "Depends")
+    if fields is None:
+        sys.exit(f"packaging/make-sbom.py: dpkg-deb cannot read {deb_path}")
+    control = dict(paragraphs(fields)[0]) if fields.strip() else {}
+    debian = Debian(control.get("architecture", "all"))
+    licences = Licences()
+
+    packages, relationships = [], []
+
+    def relate(element, kind, related):
+        relationships.append({"spdxElementId": element, "relationshipType": kind,
+                              "relatedSpdxElement": related})
+
+    # The release's files.
+    files = {
+        "deb": release_file("SPDXRef-Release-deb", deb_path, version, "INSTALL"),
+        "msi": release_file("SPDXRef-Release-msi", os.path.join(dist, arguments.msi), version, "INSTALL"),
+        "zip": release_file("SPDXRef-Release-zip", os.path.join(dist, arguments.zip), version, "ARCHIVE"),
+        "page": release_file("SPDXRef-Release-page", os.path.join(dist, arguments.page), version, "ARCHIVE"),
+    }
+    packages.extend(files.values())
+    for each in files.values():
+        relate("SPDXRef-DOCUMENT", "DESCRIBES", each["SPDXID"])
+
+    # The programs, as the files hold them.
+    data_tar = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb_path], capture_output=True, check=True).stdout
+    with tarfile.open(fileobj=io.BytesIO(data_tar)) as data:
+        linux_program = data.extractfile("./usr/bin/pyramid").read()
+    with zipfile.ZipFile(os.path.join(dist, arguments.zip)) as portable:
+        windows_program = portable.read(f"pyramid-{version}-win64/pyramid.exe")
+    with tarfile.open(os.path.join(dist, arguments.page)) as site:
+        wasm = site.extractfile(f"pyramid-{version}-web/pyramid.wasm").read()
+        script = site.extractfile(f"pyramid-{version}-web/pyramid.js").read()
+    packages.extend([
+        program("SPDXRef-Program-linux", "pyramid", "usr/bin/pyramid", linux_program, version,
+                "The program for Linux, on Qt 6."),
+        program("SPDXRef-Program-windows", "pyramid.exe", "pyramid.exe", windows_program, version,
+                "The program for 64-bit Windows, one static executable."
+                + (" Authenticode-signed." if arguments.authenticode == "yes" else "")),
+        program("SPDXRef-Program-wasm", "pyramid.wasm", "pyramid.wasm", wasm, version,
+                "The program compiled to WebAssembly."),
+        program("SPDXRef-Program-script", "pyramid.js", "pyramid.js", script, version,
+                "The page's script: it loads and runs pyramid.wasm."),
+    ])
+    relate("SPDXRef-Release-deb", "CONTAINS", "SPDXRef-Program-linux")
+    relate("SPDXRef-Release-msi", "CONTAINS", "SPDXRef-Program-windows")
+    relate("SPDXRef-Release-zip", "CONTAINS", "SPDXRef-Program-windows")
+    relate("SPDXRef-Release-page", "CONTAINS", "SPDXRef-Program-wasm")
+    relate("SPDXRef-Release-page", "CONTAINS", "SPDXRef-Program-script")
+
+    linux, windows, web = (read_cache(tree) for tree in (arguments.linux, arguments.windows, arguments.web))
+
+    # What pyramid.exe links statically, from the files its compiler links.
+    cross = windows.get("CMAKE_CXX_COMPILER", "")
+
+    def linked(argument):
+        found = run(cross, argument)
+        return found.strip() if found else None
+
+    for spdx_id, name, path, gcc, comment in (
+        ("SPDXRef-Linked-mingw-w64-runtime", "MinGW-w64 runtime", linked("-print-file-name=libmingw32.a"),
+         False, "The MinGW-w64 C runtime start-up and import libraries, linked into pyramid.exe."),
+        ("SPDXRef-Linked-libstdc", "libstdc++", linked("-print-file-name=libstdc++.a"), True,
+         "GCC's C++ standard library, linked into pyramid.exe."),
+        ("SPDXRef-Linked-libgcc", "libgcc", linked("-print-libgcc-file-name"), True,
+         "GCC's low-level runtime library, linked into pyramid.exe."),
+    ):
+        packages.append(component(debian, licences, spdx_id, name, debian.holder(path), "LIBRARY",
+                                  comment, runtime_of_gcc=gcc))
+        relate("SPDXRef-Program-windows", "STATIC_LINK", spdx_id)
+
+    # Emscripten's runtime: the C and C++ libraries in the WebAssembly and
+    # the JavaScript that runs it, as the compiler's package has them.
+    emscripten = debian.holder(web.get("CMAKE_CXX_COMPILER"))
+    packages.append(component(debian, licences, "SPDXRef-Linked-emscripten-runtime", "Emscripten runtime",
+                              emscripten, "LIBRARY",
+                              "Emscripten's C and C++ libraries in pyramid.wasm and its JavaScript runtime "
+                              "in pyramid.js."))
+    relate("SPDXRef-Program-wasm", "STATIC_LINK", "SPDXRef-Linked-emscripten-runtime")
+    relate("SPDXRef-Program-script", "CONTAINS", "SPDXRef-Linked-emscripten-runtime")
+
+    # The Debian package's dependencies, as installed here.
+    for alternatives in dependencies(control.get("depends", "")):
+        chosen = next((name for name in alternatives if debian.package(name)), alternatives[0])
+        spdx_id = spdx_id_of("Debian", chosen)
+        gcc = chosen.startswith(("libstdc++", "libgcc"))
+        packages.append(component(debian, licences, spdx_id, chosen, chosen, "LIBRARY",
+                                  "A package the Debian package depends on"
+                                  + (f" (one of {' | '.join(alternatives)})" if len(alternatives) > 1 else "")
+                                  + ".", runtime_of_gcc=gcc))
+        relate("SPDXRef-Release-deb", "DEPENDS_ON", spdx_id)
+
+    # The tools that made the files, each its Debian package once.
+    tools = [
+        (linux.get("CMAKE_CXX_COMPILER"), ["SPDXRef-Program-linux"]),
+        (cross, ["SPDXRef-Program-windows"]),
+        (web.get("CMAKE_CXX_COMPILER"), ["SPDXRef-Program-wasm", "SPDXRef-Program-script"]),
+        (linux.get("CMAKE_COMMAND"), ["SPDXRef-Program-linux", "SPDXRef-Program-windows",
+                                      "SPDXRef-Program-wasm", "SPDXRef-Program-script", "SPDXRef-Release-deb"]),
+        (shutil.which("dpkg-deb"), ["SPDXRef-Release-deb"]),
+        (shutil.which("wixl"), ["SPDXRef-Release-msi"]),
+        (shutil.which("zip"), ["SPDXRef-Release-zip"]),
+        (shutil.which("tar"), ["SPDXRef-Release-page"]),
+        (shutil.which("gzip"), ["SPDXRef-Release-page"]),
+    ]
+    if arguments.authenticode == "yes":
+        tools.append((shutil.which("osslsigncode"), ["SPDXRef-Program-windows", "SPDXRef-Release-msi"]))
+    made = {}
+    for path, products in tools:
+        holder = debian.holder(path) or os.path.basename(path or "unknown")
+        made.setdefault(holder, [])
+        made[holder].extend(product for product in products if product not in made[holder])
+    for holder, products in made.items():
+        spdx_id = spdx_id_of("Tool", holder)
+        packages.append(component(debian, licences, spdx_id, holder, holder, "APPLICATION",
+                                  "A tool that made the release."))
+        for product in products:
+            relate(spdx_id, "BUILD_TOOL_OF", product)
+
+    sums = "".join(f"{each['checksums'][0]['checksumValue']}  {each['name']}\n" for each in files.values())
+    document = {
+        "spdxVersion": "SPDX-2.3",
+        "dataLicense": "CC0-1.0",
+        "SPDXID": "SPDXRef-DOCUMENT",
+        "name": f"pyramid-{version}",
+        "documentNamespace": f"https://pyramid.invalid/spdx/pyramid-{version}-{uuid.uuid5(NAMESPACE, sums)}",
+        "creationInfo": {
+            "created": created,
+            "creators": [f"Organization: {PROJECT}", "Tool: pyramid-make-sbom.py"],
+        },
+        "packages": packages,
+        "relationships": relationships,
+    }
+    if licences.extracted:
+        document["hasExtractedLicensingInfos"] = [licences.extracted[key] for key in sorted(licences.extracted)]
+    with open(arguments.output, "w", encoding="utf-8") as output:
+        json.dump(document, output, indent=2, ensure_ascii=False)
+        output.write("\n")
+
+
+if __name__ == "__main__":
+    main()
