@@ -18,6 +18,8 @@
 # (before it goes into the installer and the zip) and the installer are
 # Authenticode-signed with SHA-256; with PYRAMID_SIGN_TIMESTAMP (the address
 # of an RFC 3161 time-stamping service) too, the signatures are time-stamped.
+# With PYRAMID_SIGN_GPG_KEY naming a key in the GnuPG keyring (GNUPGHOME, or
+# ~/.gnupg), SHA256SUMS.asc is a detached signature of SHA256SUMS by it.
 #
 #   packaging/make-release.sh DIST LINUX EXE WEB
 set -eu
@@ -51,6 +53,17 @@ if [ -n "${PYRAMID_SIGN_CERT:-}${PYRAMID_SIGN_KEY:-}" ]; then
         exit 2
     fi
     signing=yes
+fi
+# The OpenPGP key is looked for before anything is made.
+if [ -n "${PYRAMID_SIGN_GPG_KEY:-}" ]; then
+    if ! command -v gpg >/dev/null; then
+        echo "packaging/make-release.sh: signing SHA256SUMS needs gpg, which is not installed" >&2
+        exit 2
+    fi
+    if ! gpg --batch --list-secret-keys -- "$PYRAMID_SIGN_GPG_KEY" >/dev/null 2>&1; then
+        echo "packaging/make-release.sh: PYRAMID_SIGN_GPG_KEY names no secret key in the GnuPG keyring" >&2
+        exit 2
+    fi
 fi
 
 # sign FILE: signs FILE in place. Only the files' names go to the command
@@ -122,6 +135,16 @@ tar -C "$work/web" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$st
     --authenticode "$signing" --output "$dist/$sbom"
 
 (cd "$dist" && sha256sum -- "$deb" "$msi" "$zip" "$page" "$sbom" >SHA256SUMS)
+
+# The checksums signed with OpenPGP: only the key's name reaches gpg's
+# command line, and gpg asks for its passphrase itself, if it has one.
+if [ -n "${PYRAMID_SIGN_GPG_KEY:-}" ]; then
+    gpg --batch --yes --local-user "$PYRAMID_SIGN_GPG_KEY" --armor --detach-sign \
+        --output "$dist/SHA256SUMS.asc" "$dist/SHA256SUMS"
+    echo "Signed SHA256SUMS with OpenPGP key $PYRAMID_SIGN_GPG_KEY"
+else
+    echo "No OpenPGP signature of SHA256SUMS: PYRAMID_SIGN_GPG_KEY is not set"
+fi
 
 if [ "$signing" = no ]; then
     echo "Not signed: PYRAMID_SIGN_CERT and PYRAMID_SIGN_KEY are not set"

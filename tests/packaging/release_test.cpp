@@ -1,7 +1,8 @@
 // The release's files as packaging/make-release.sh makes them from the test
 // build (the Linux build, its pyramid.exe and its web page), once signed with
-// a certificate and key the test makes and once unsigned: the six files and
-// their checksums, what the archives hold, the bill of materials against
+// a certificate and key and an OpenPGP key the test makes, and once unsigned:
+// the six files and their checksums, the OpenPGP signature of the checksums
+// (and a changed SHA256SUMS rejected), what the archives hold, the bill of materials against
 // them and against the building system, the Authenticode signatures of the
 // executable and the installer (and one changed byte rejected), the one
 // version in the package, the installer, the executable's version resource
@@ -155,7 +156,7 @@ private slots:
     void initTestCase()
     {
         for (const char* tool : {"openssl", "osslsigncode", "wixl", "msiinfo", "msiextract", "zip", "zipinfo",
-                 "sha256sum", "node", "dpkg-query"})
+                 "sha256sum", "node", "dpkg-query", "gpg", "gpgconf"})
             if (!HasTool(tool))
                 return;
         const ProcessResult version
@@ -173,11 +174,33 @@ private slots:
                 QStringLiteral("-keyout"), Key(), QStringLiteral("-out"), Certificate()});
         QVERIFY2(made.ExitedWith(0), qPrintable(made.Describe()));
 
+        // A throw-away OpenPGP key in a keyring of the test's own, and its
+        // public half, as the project would publish it.
+        const ProcessResult generated = Gpg(SignerHome(),
+            {QStringLiteral("--passphrase"), QString(), QStringLiteral("--quick-generate-key"),
+                QStringLiteral("pyramid test release <release@pyramid.invalid>"), QStringLiteral("ed25519"),
+                QStringLiteral("sign"), QStringLiteral("2d")});
+        QVERIFY2(generated.ExitedWith(0), qPrintable(generated.Describe()));
+        const ProcessResult keys
+            = Gpg(SignerHome(), {QStringLiteral("--with-colons"), QStringLiteral("--list-secret-keys")});
+        QVERIFY2(keys.ExitedWith(0), qPrintable(keys.Describe()));
+        FFingerprint
+            = QRegularExpression(QStringLiteral("^fpr:+([0-9A-F]{40}):"), QRegularExpression::MultilineOption)
+                  .match(keys.standardOutput)
+                  .captured(1);
+        QVERIFY2(!FFingerprint.isEmpty(), qPrintable(keys.standardOutput));
+        const ProcessResult exported = Gpg(SignerHome(),
+            {QStringLiteral("--armor"), QStringLiteral("--output"), PublicKey(), QStringLiteral("--export"),
+                FFingerprint});
+        QVERIFY2(exported.ExitedWith(0), qPrintable(exported.Describe()));
+
         FUnsignedRun = MakeRelease(Unsigned(), {});
         QVERIFY2(FUnsignedRun.ExitedWith(0), qPrintable(FUnsignedRun.Describe()));
         FSignedRun = MakeRelease(Signed(),
             {{QStringLiteral("PYRAMID_SIGN_CERT"), Certificate()},
-                {QStringLiteral("PYRAMID_SIGN_KEY"), Key()}});
+                {QStringLiteral("PYRAMID_SIGN_KEY"), Key()},
+                {QStringLiteral("PYRAMID_SIGN_GPG_KEY"), FFingerprint},
+                {QStringLiteral("GNUPGHOME"), SignerHome()}});
         QVERIFY2(FSignedRun.ExitedWith(0), qPrintable(FSignedRun.Describe()));
 
         for (const QString& release : {Unsigned(), Signed()}) {
@@ -191,22 +214,36 @@ private slots:
         }
     }
 
-    void releaseIsFiveFilesWhoseChecksumsCheck_data()
+    void cleanupTestCase()
     {
-        QTest::addColumn<QString>("release");
-        QTest::newRow("unsigned") << Unsigned();
-        QTest::newRow("signed") << Signed();
+        // The agents gpg started for the test's keyrings.
+        for (const QString& home : {SignerHome(), UserHome()})
+            if (QFileInfo::exists(home))
+                Command(QStringLiteral("gpgconf"),
+                    {QStringLiteral("--homedir"), home, QStringLiteral("--kill"), QStringLiteral("all")});
     }
 
-    // The five files, named by the version, whose checksums check.
-    void releaseIsFiveFilesWhoseChecksumsCheck()
+    void files_data()
+    {
+        QTest::addColumn<QString>("release");
+        QTest::addColumn<bool>("openpgp");
+        QTest::newRow("unsigned") << Unsigned() << false;
+        QTest::newRow("signed") << Signed() << true;
+    }
+
+    // The files, named by the version, whose checksums check; signed, the
+    // OpenPGP signature of the checksums beside them.
+    void files()
     {
         QFETCH(QString, release);
+        QFETCH(bool, openpgp);
         const QStringList made = QStringList {QStringLiteral("pyramid_%1_amd64.deb"),
             QStringLiteral("pyramid-%1-x64.msi"), QStringLiteral("pyramid-%1-win64.zip"),
             QStringLiteral("pyramid-%1-web.tar.gz"), QStringLiteral("pyramid-%1.spdx.json")}
                                      .replaceInStrings(QStringLiteral("%1"), FVersion);
         QStringList expected = made + QStringList {QStringLiteral("SHA256SUMS")};
+        if (openpgp)
+            expected << QStringLiteral("SHA256SUMS.asc");
         expected.sort();
         QCOMPARE(FilesIn(release), expected);
 
@@ -229,7 +266,7 @@ private slots:
     // The zip holds one folder: the executable, the licence and the README;
     // the installer the same executable; the web tarball one folder with the
     // page as built.
-    void filesHoldTheProgramAsBuilt()
+    void contents()
     {
         const QString portable = Signed() + QStringLiteral("/pyramid-%1-win64").arg(FVersion);
         QCOMPARE(FilesIn(portable),
@@ -266,7 +303,7 @@ private slots:
                 qPrintable(file));
     }
 
-    void signaturesVerifyAndCatchAChange_data()
+    void signatures_data()
     {
         QTest::addColumn<QString>("file");
         QTest::newRow("executable") << QStringLiteral("pyramid-%1-win64/pyramid.exe");
@@ -275,7 +312,7 @@ private slots:
 
     // Signed, each verifies against the test's certificate and one changed
     // byte is found out; unsigned, neither has a signature.
-    void signaturesVerifyAndCatchAChange()
+    void signatures()
     {
         QFETCH(QString, file);
         const QString name = file.arg(FVersion);
@@ -294,8 +331,43 @@ private slots:
         QVERIFY2(!rejected.ExitedWith(0), qPrintable(rejected.Describe()));
     }
 
+    // A user who has the project's public key checks the signed sums with
+    // gpg --verify; a SHA256SUMS changed in one digit is rejected. The
+    // signature is one signature packet and nothing of the key's secret.
+    void checksumsSignature()
+    {
+        const ProcessResult imported = Gpg(UserHome(), {QStringLiteral("--import"), PublicKey()});
+        QVERIFY2(imported.ExitedWith(0), qPrintable(imported.Describe()));
+        const QString signature = Signed() + QStringLiteral("/SHA256SUMS.asc");
+        const ProcessResult good = Gpg(UserHome(),
+            {QStringLiteral("--status-fd"), QStringLiteral("1"), QStringLiteral("--verify"), signature,
+                Signed() + QStringLiteral("/SHA256SUMS")});
+        QVERIFY2(good.ExitedWith(0), qPrintable(good.Describe()));
+        QVERIFY2(good.standardOutput.contains(QStringLiteral("[GNUPG:] VALIDSIG ") + FFingerprint),
+            qPrintable(good.standardOutput));
+
+        QByteArray changed = Contents(Signed() + QStringLiteral("/SHA256SUMS"));
+        changed[0] = changed[0] == '0' ? '1' : '0';
+        const QString copy = FScratch.filePath(QStringLiteral("changed-SHA256SUMS"));
+        QVERIFY(Write(copy, changed));
+        const ProcessResult bad = Gpg(UserHome(),
+            {QStringLiteral("--status-fd"), QStringLiteral("1"), QStringLiteral("--verify"), signature,
+                copy});
+        QVERIFY2(!bad.ExitedWith(0), qPrintable(bad.Describe()));
+        QVERIFY2(
+            bad.standardOutput.contains(QStringLiteral("[GNUPG:] BADSIG ")), qPrintable(bad.standardOutput));
+
+        const ProcessResult packets = Gpg(UserHome(), {QStringLiteral("--list-packets"), signature});
+        QVERIFY2(packets.ExitedWith(0), qPrintable(packets.Describe()));
+        QStringList kinds;
+        for (const QString& line : packets.standardOutput.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1Char(':')))
+                kinds << line.section(QLatin1Char(':'), 1, 1);
+        QCOMPARE(kinds, QStringList {QStringLiteral("signature packet")});
+    }
+
     // What the script says of signing, and never the key.
-    void signingIsReportedNeverTheKey()
+    void signingReported()
     {
         QVERIFY2(FUnsignedRun.standardOutput.contains(QStringLiteral("Not signed")),
             qPrintable(FUnsignedRun.Describe()));
@@ -316,11 +388,22 @@ private slots:
             = MakeRelease(half, {{QStringLiteral("PYRAMID_SIGN_CERT"), Certificate()}});
         QVERIFY2(refused.ExitedWith(2), qPrintable(refused.Describe()));
         QCOMPARE(FilesIn(half), QStringList());
+        // An OpenPGP key the keyring does not have is refused too.
+        const QString unknown = FScratch.filePath(QStringLiteral("unknown"));
+        const ProcessResult missing = MakeRelease(unknown,
+            {{QStringLiteral("PYRAMID_SIGN_GPG_KEY"), QStringLiteral("nobody@pyramid.invalid")},
+                {QStringLiteral("GNUPGHOME"), SignerHome()}});
+        QVERIFY2(missing.ExitedWith(2), qPrintable(missing.Describe()));
+        QVERIFY2(missing.standardOutput.contains(QStringLiteral("names no secret key")),
+            qPrintable(missing.Describe()));
+        QCOMPARE(FilesIn(unknown), QStringList());
+        QVERIFY2(FSignedRun.standardOutput.contains(QStringLiteral("Signed SHA256SUMS with OpenPGP key")),
+            qPrintable(FSignedRun.Describe()));
     }
 
     // One version throughout: the program's --version (above), the
     // package's, the installer's and the executable's version resource.
-    void oneVersionThroughout()
+    void versions()
     {
         const ProcessResult field = Command(QStringLiteral("dpkg-deb"),
             {QStringLiteral("--field"), Signed() + QStringLiteral("/pyramid_%1_amd64.deb").arg(FVersion),
@@ -560,6 +643,11 @@ private:
     QString Signed() const { return FScratch.filePath(QStringLiteral("signed")); }
     QString Key() const { return FScratch.filePath(QStringLiteral("key.pem")); }
     QString Certificate() const { return FScratch.filePath(QStringLiteral("certificate.pem")); }
+    // The releaser's GnuPG home, with the secret key; a user's, with only
+    // the public key, which is published as PublicKey().
+    QString SignerHome() const { return FScratch.filePath(QStringLiteral("signer-gnupg")); }
+    QString UserHome() const { return FScratch.filePath(QStringLiteral("user-gnupg")); }
+    QString PublicKey() const { return FScratch.filePath(QStringLiteral("pyramid-release-key.asc")); }
     QString Msi(const QString& release) const
     {
         return release + QStringLiteral("/pyramid-%1-x64.msi").arg(FVersion);
@@ -587,6 +675,19 @@ private:
             options);
     }
 
+    // gpg with arguments in the GnuPG home home (made if it is not there).
+    static ProcessResult Gpg(const QString& home, const QStringList& arguments)
+    {
+        QDir().mkpath(home);
+        QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        RunOptions options;
+        options.mergeChannels = true;
+        options.timeout = 60000;
+        options.environment.insert(QStringLiteral("GNUPGHOME"), home);
+        return RunProcess(
+            QStringLiteral("gpg"), QStringList {QStringLiteral("--batch")} + arguments, options);
+    }
+
     ProcessResult Verify(const QString& file) const
     {
         return Command(QStringLiteral("osslsigncode"),
@@ -596,6 +697,7 @@ private:
 
     QTemporaryDir FScratch;
     QString FVersion;
+    QString FFingerprint;
     ProcessResult FUnsignedRun;
     ProcessResult FSignedRun;
 };
