@@ -331,6 +331,46 @@ private slots:
         QVERIFY2(!rejected.ExitedWith(0), qPrintable(rejected.Describe()));
     }
 
+    // A signed release compares with an unsigned rebuild of it, as the docs
+    // say: the signed executable's signature attached to the rebuilt one
+    // gives the signed executable; the installer made of that, with the
+    // signed installer's signature attached, gives the signed installer.
+    void signedReleaseRebuilds()
+    {
+        const QString exe = QStringLiteral("/pyramid-%1-win64/pyramid.exe").arg(FVersion);
+        const QString rebuilt = FScratch.filePath(QStringLiteral("rebuilt"));
+        QVERIFY(QDir().mkpath(rebuilt));
+        const auto transplant
+            = [&](const QString& signedFile, const QString& unsignedFile, const QString& output) {
+                  const QString signature = output + QStringLiteral(".sig");
+                  const ProcessResult extracted = Command(QStringLiteral("osslsigncode"),
+                      {QStringLiteral("extract-signature"), QStringLiteral("-in"), signedFile,
+                          QStringLiteral("-out"), signature});
+                  if (!extracted.ExitedWith(0))
+                      return extracted;
+                  return Command(QStringLiteral("osslsigncode"),
+                      {QStringLiteral("attach-signature"), QStringLiteral("-sigin"), signature,
+                          QStringLiteral("-CAfile"), Certificate(), QStringLiteral("-in"), unsignedFile,
+                          QStringLiteral("-out"), output});
+              };
+        const ProcessResult exeAttached
+            = transplant(Signed() + exe, Unsigned() + exe, rebuilt + QStringLiteral("/pyramid.exe"));
+        QVERIFY2(exeAttached.ExitedWith(0), qPrintable(exeAttached.Describe()));
+        QVERIFY(Contents(rebuilt + QStringLiteral("/pyramid.exe")) == Contents(Signed() + exe));
+
+        RunOptions options;
+        options.mergeChannels = true;
+        options.environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QLatin1String(Epoch));
+        const ProcessResult made = RunProcess(SourceFile(QStringLiteral("packaging/windows/make-msi.sh")),
+            {FVersion, rebuilt + QStringLiteral("/pyramid.exe"), rebuilt + QStringLiteral("/unsigned.msi")},
+            options);
+        QVERIFY2(made.ExitedWith(0), qPrintable(made.Describe()));
+        const ProcessResult msiAttached = transplant(Msi(Signed()), rebuilt + QStringLiteral("/unsigned.msi"),
+            rebuilt + QStringLiteral("/signed.msi"));
+        QVERIFY2(msiAttached.ExitedWith(0), qPrintable(msiAttached.Describe()));
+        QVERIFY(Contents(rebuilt + QStringLiteral("/signed.msi")) == Contents(Msi(Signed())));
+    }
+
     // A user who has the project's public key checks the signed sums with
     // gpg --verify; a SHA256SUMS changed in one digit is rejected. The
     // signature is one signature packet and nothing of the key's secret.
