@@ -1,13 +1,15 @@
 #!/bin/sh
 # Makes a release of pyramid in dist/ from the committed tree (HEAD; changes
 # not committed are left out): the Debian package, the Windows installer, the
-# portable Windows zip, the web page as a tarball and SHA256SUMS, each named
-# by the program's version. Installs what it needs first when it is missing,
-# builds the Linux program, the Windows executable and the web page for
-# release into build-release/ (the presets release, windows and web, each
-# tree given its place there), and packs them (packaging/make-release.sh).
-# With PYRAMID_SIGN_CERT and PYRAMID_SIGN_KEY set, the Windows files are
-# signed (see there).
+# portable Windows zip, the web page as a tarball, the bill of materials and
+# SHA256SUMS, each named by the program's version. Installs what it needs
+# first when it is missing, builds the Linux program, the Windows executable
+# and the web page for release into build-release/ (the presets release,
+# windows and web, each tree given its place there), and packs them
+# (packaging/make-release.sh). The same commit makes the same files, bit for
+# bit, on any builder with the same tools. With PYRAMID_SIGN_CERT and
+# PYRAMID_SIGN_KEY set, the Windows files are signed, and with
+# PYRAMID_SIGN_GPG_KEY, SHA256SUMS (see there).
 #
 #   scripts/release.sh
 set -eu
