@@ -6,8 +6,8 @@
 # them all. The version in their names is the one the Linux program prints
 # with --version. DIST must not exist yet, or be empty. scripts/release.sh
 # builds the three from the committed tree and runs this; the release tests
-# run it on the test build. EXE lies in its own build tree, whose
-# CMakeCache.txt says what compiled it, as LINUX's and WEB's do.
+# run it on the test build. EXE lies in its own build tree, where CMake's
+# records say what compiled it, as they do in LINUX and WEB.
 #
 # The same builds make the same files, bit for bit, whoever packs them and
 # wherever: every file packed carries SOURCE_DATE_EPOCH as its time (now,

@@ -16,12 +16,13 @@ SOURCE_DATE_EPOCH and its namespace is made from the files' checksums.
         --windows WINDOWS --web WEB --deb DEB --msi MSI --zip ZIP
         --page PAGE --authenticode yes|no --output OUTPUT
 
-LINUX, WINDOWS and WEB are the build trees (their CMakeCache.txt says what
+LINUX, WINDOWS and WEB are the build trees (CMake's records in them say what
 compiled them), DEB to PAGE the files' names in DIST.
 """
 
 import argparse
 import datetime
+import glob
 import hashlib
 import io
 import json
@@ -98,6 +99,18 @@ def read_cache(tree):
         if match:
             entries[match.group(1)] = match.group(2)
     return entries
+
+
+def compiler_of(tree):
+    """The C++ compiler that built TREE, as CMake recorded it when it
+    looked at it (the cache holds it only where a toolchain file did not
+    set it)."""
+    for found in sorted(glob.glob(os.path.join(tree, "CMakeFiles", "*", "CMakeCXXCompiler.cmake"))):
+        with open(found, encoding="utf-8") as recorded:
+            match = re.search(r'^set\(CMAKE_CXX_COMPILER "([^"]+)"\)', recorded.read(), re.MULTILINE)
+        if match:
+            return match.group(1)
+    sys.exit(f"packaging/make-sbom.py: nothing in {tree} says which compiler built it")
 
 
 def run(*command):
@@ -397,10 +410,10 @@ def main():
     relate("SPDXRef-Release-page", "CONTAINS", "SPDXRef-Program-wasm")
     relate("SPDXRef-Release-page", "CONTAINS", "SPDXRef-Program-script")
 
-    linux, windows, web = (read_cache(tree) for tree in (arguments.linux, arguments.windows, arguments.web))
+    linux = read_cache(arguments.linux)
 
     # What pyramid.exe links statically, from the files its compiler links.
-    cross = windows.get("CMAKE_CXX_COMPILER", "")
+    cross = compiler_of(arguments.windows)
 
     def linked(argument):
         found = run(cross, argument)
@@ -420,7 +433,7 @@ def main():
 
     # Emscripten's runtime: the C and C++ libraries in the WebAssembly and
     # the JavaScript that runs it, as the compiler's package has them.
-    emscripten = debian.holder(web.get("CMAKE_CXX_COMPILER"))
+    emscripten = debian.holder(compiler_of(arguments.web))
     packages.append(component(debian, licences, "SPDXRef-Linked-emscripten-runtime", "Emscripten runtime",
                               emscripten, "LIBRARY",
                               "Emscripten's C and C++ libraries in pyramid.wasm and its JavaScript runtime "
@@ -441,9 +454,9 @@ def main():
 
     # The tools that made the files, each its Debian package once.
     tools = [
-        (linux.get("CMAKE_CXX_COMPILER"), ["SPDXRef-Program-linux"]),
+        (compiler_of(arguments.linux), ["SPDXRef-Program-linux"]),
         (cross, ["SPDXRef-Program-windows"]),
-        (web.get("CMAKE_CXX_COMPILER"), ["SPDXRef-Program-wasm", "SPDXRef-Program-script"]),
+        (compiler_of(arguments.web), ["SPDXRef-Program-wasm", "SPDXRef-Program-script"]),
         (linux.get("CMAKE_COMMAND"), ["SPDXRef-Program-linux", "SPDXRef-Program-windows",
                                       "SPDXRef-Program-wasm", "SPDXRef-Program-script", "SPDXRef-Release-deb"]),
         (shutil.which("dpkg-deb"), ["SPDXRef-Release-deb"]),

@@ -40,11 +40,12 @@ packages="
 # its client library, through which the accessibility test reads the program
 # as a screen reader does; the C library's translations and locale
 # sources, from which the start-up test makes a German locale of its own, in
-# which the program passes on the system's reasons; for the release made twice and compared, the fake
-# clock, a locale and a time zone to make it in, and diffoscope with the
-# tools it looks into archives with; SPDX's parser of licence expressions,
-# which reads the bill of materials' licences; and GnuPG, which signs the
-# checksums and checks them as a user does.
+# which the program passes on the system's reasons; for the release made twice and compared, git,
+# which clones the commit for it, the fake clock, a locale and a time zone
+# to make it in, and diffoscope with the tools it looks into archives with;
+# SPDX's parser of licence expressions, which reads the bill of materials'
+# licences; and GnuPG, which signs the checksums and checks them as a user
+# does.
 test_packages="
   xvfb xauth xdotool x11-utils libxcb1-dev
   dbus-daemon at-spi2-core libatspi2.0-dev libc-l10n locales
@@ -55,7 +56,7 @@ test_packages="
   emscripten chromium firefox-esr webkitgtk-webdriver|webkit2gtk-driver
   wixl msitools osslsigncode zip openssl python3 python3-gi gir1.2-libmsi-1.0
   faketime tzdata diffoscope-minimal unzip xxd libarchive-tools python3-debian
-  node-spdx-expression-parse gpg gpg-agent
+  node-spdx-expression-parse gpg gpg-agent git
 "
 
 # The Windows executable alone (scripts/build-windows.sh).
