@@ -724,6 +724,8 @@ private:
         options.mergeChannels = true;
         options.timeout = 60000;
         options.environment.insert(QStringLiteral("GNUPGHOME"), home);
+        // (Its listings in the words the test reads.)
+        options.environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
         return RunProcess(
             QStringLiteral("gpg"), QStringList {QStringLiteral("--batch")} + arguments, options);
     }
