@@ -335,7 +335,7 @@ private slots:
     // say: the signed executable's signature attached to the rebuilt one
     // gives the signed executable; the installer made of that, with the
     // signed installer's signature attached, gives the signed installer.
-    void signedReleaseRebuilds()
+    void signedFilesAreTheRebuildWithTheirSignaturesAttached()
     {
         const QString exe = QStringLiteral("/pyramid-%1-win64/pyramid.exe").arg(FVersion);
         const QString rebuilt = FScratch.filePath(QStringLiteral("rebuilt"));
@@ -374,7 +374,7 @@ private slots:
     // A user who has the project's public key checks the signed sums with
     // gpg --verify; a SHA256SUMS changed in one digit is rejected. The
     // signature is one signature packet and nothing of the key's secret.
-    void checksumsSignature()
+    void signedSumsVerifyAndChangedSumsAreRejected()
     {
         const ProcessResult imported = Gpg(UserHome(), {QStringLiteral("--import"), PublicKey()});
         QVERIFY2(imported.ExitedWith(0), qPrintable(imported.Describe()));
@@ -465,7 +465,7 @@ private slots:
     // The installer's times are SOURCE_DATE_EPOCH, not wixl's clock, and so
     // is the bill of materials' (the archives' times are the release test's
     // of the zip and the tarball, through their listings).
-    void packedTimes()
+    void installerAndZipTimesAreSourceDateEpoch()
     {
         RunOptions utc;
         utc.environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
@@ -484,7 +484,7 @@ private slots:
             qPrintable(listed.standardOutput));
     }
 
-    void billOfMaterials_data()
+    void billOfMaterialsNamesEachFileWithItsSum_data()
     {
         QTest::addColumn<QString>("release");
         QTest::newRow("unsigned") << Unsigned();
@@ -493,7 +493,7 @@ private slots:
 
     // The bill of materials names each file of SHA256SUMS with its sum, and
     // is itself in SHA256SUMS.
-    void billOfMaterials()
+    void billOfMaterialsNamesEachFileWithItsSum()
     {
         QFETCH(QString, release);
         BillOfMaterials bill;
@@ -533,7 +533,7 @@ private slots:
     // Emscripten's runtime, each the version the building system has; the
     // Debian package's dependencies, as its control file names them, each
     // the version installed here.
-    void billOfMaterialsContents()
+    void billOfMaterialsNamesWhatEachFileHolds()
     {
         BillOfMaterials bill;
         const QString read = ReadBill(Signed(), bill);
@@ -625,7 +625,7 @@ private slots:
 
     // Each licence is an SPDX expression that SPDX's own parser takes (or
     // NOASSERTION), and every licence of the document's own has its text.
-    void billOfMaterialsLicences()
+    void billOfMaterialsLicencesParseAsSpdx()
     {
         BillOfMaterials bill;
         const QString read = ReadBill(Signed(), bill);
