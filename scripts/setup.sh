@@ -77,12 +77,12 @@ release_packages="
 
 # The release's files (scripts/release.sh), beside what building the program,
 # the Windows executable and the web page needs: git, which takes the
-# committed tree, cpack's Debian tools, the Windows installer's maker and
-# msitools' library with Python, which settle its summary and write the
-# bill of materials, the Authenticode signer and zip; the release tests read
-# them with msitools and openssl too.
+# committed tree, cpack's Debian tools, the Windows installer's maker with
+# the fixed clock it runs on and msitools' library with Python, which settle
+# its summary and write the bill of materials, the Authenticode signer and
+# zip; the release tests read them with msitools and openssl too.
 dist_packages="
-  git dpkg-dev file wixl python3 python3-gi gir1.2-libmsi-1.0 osslsigncode zip
+  git dpkg-dev file wixl faketime python3 python3-gi gir1.2-libmsi-1.0 osslsigncode zip
 "
 
 case "${1:-}" in

@@ -7,7 +7,11 @@
 # product code is made from the upgrade code and the version (each version
 # has its own, the same wherever it is built), and the package code from
 # the installer's contents; the installer's times and that of the file in
-# its cabinet are SOURCE_DATE_EPOCH (now, where it is not set).
+# its cabinet are SOURCE_DATE_EPOCH (now, where it is not set). wixl takes
+# its own clock for the installer's times and, from msitools 0.106 on, for
+# the file in the cabinet too, and reads no SOURCE_DATE_EPOCH: it runs on a
+# clock that stands at that time (faketime), in UTC, which the cabinet's
+# local times are written in.
 #
 #   packaging/windows/make-msi.sh VERSION EXECUTABLE OUTPUT
 set -eu
@@ -31,6 +35,7 @@ touch -d "@$stamp" "$work/pyramid.exe" "$work/pyramid.ico"
 # What "Apps & features" shows as its size, in KiB rounded up.
 size=$((($(stat -c %s "$2") + 1023) / 1024))
 cd "$work"
-wixl --arch x64 -D Version="$1" -D ProductCode="$product_code" -D Executable=pyramid.exe \
+TZ=UTC faketime -f "$(date -u -d "@$stamp" '+%Y-%m-%d %H:%M:%S')" \
+    wixl --arch x64 -D Version="$1" -D ProductCode="$product_code" -D Executable=pyramid.exe \
     -D Icon=pyramid.ico -D Size="$size" -o "$output" "$here/pyramid.wxs"
 "$here/msi-summary.py" "$output" "$stamp" "$upgrade_code"
