@@ -335,6 +335,9 @@ private slots:
     // say: the signed executable's signature attached to the rebuilt one
     // gives the signed executable; the installer made of that, with the
     // signed installer's signature attached, gives the signed installer.
+    // (What attach-signature says of the signature is no part of it: one
+    // version fails where the certificate's authority is not trusted, and
+    // writes the file all the same, another takes no -CAfile.)
     void signedFilesAreTheRebuildWithTheirSignaturesAttached()
     {
         const QString exe = QStringLiteral("/pyramid-%1-win64/pyramid.exe").arg(FVersion);
@@ -347,16 +350,19 @@ private slots:
                       {QStringLiteral("extract-signature"), QStringLiteral("-in"), signedFile,
                           QStringLiteral("-out"), signature});
                   if (!extracted.ExitedWith(0))
-                      return extracted;
-                  return Command(QStringLiteral("osslsigncode"),
+                      return extracted.Describe();
+                  const ProcessResult attached = Command(QStringLiteral("osslsigncode"),
                       {QStringLiteral("attach-signature"), QStringLiteral("-sigin"), signature,
-                          QStringLiteral("-CAfile"), Certificate(), QStringLiteral("-in"), unsignedFile,
-                          QStringLiteral("-out"), output});
+                          QStringLiteral("-in"), unsignedFile, QStringLiteral("-out"), output});
+                  if (!QFileInfo::exists(output))
+                      return attached.Describe();
+                  return Contents(output) == Contents(signedFile)
+                      ? QString()
+                      : output + QStringLiteral(" is not ") + signedFile;
               };
-        const ProcessResult exeAttached
+        const QString exeAttached
             = transplant(Signed() + exe, Unsigned() + exe, rebuilt + QStringLiteral("/pyramid.exe"));
-        QVERIFY2(exeAttached.ExitedWith(0), qPrintable(exeAttached.Describe()));
-        QVERIFY(Contents(rebuilt + QStringLiteral("/pyramid.exe")) == Contents(Signed() + exe));
+        QVERIFY2(exeAttached.isEmpty(), qPrintable(exeAttached));
 
         RunOptions options;
         options.mergeChannels = true;
@@ -365,10 +371,9 @@ private slots:
             {FVersion, rebuilt + QStringLiteral("/pyramid.exe"), rebuilt + QStringLiteral("/unsigned.msi")},
             options);
         QVERIFY2(made.ExitedWith(0), qPrintable(made.Describe()));
-        const ProcessResult msiAttached = transplant(Msi(Signed()), rebuilt + QStringLiteral("/unsigned.msi"),
+        const QString msiAttached = transplant(Msi(Signed()), rebuilt + QStringLiteral("/unsigned.msi"),
             rebuilt + QStringLiteral("/signed.msi"));
-        QVERIFY2(msiAttached.ExitedWith(0), qPrintable(msiAttached.Describe()));
-        QVERIFY(Contents(rebuilt + QStringLiteral("/signed.msi")) == Contents(Msi(Signed())));
+        QVERIFY2(msiAttached.isEmpty(), qPrintable(msiAttached));
     }
 
     // A user who has the project's public key checks the signed sums with
