@@ -38,14 +38,14 @@ packages="
 # web page is tested in (Chromium, Firefox ESR, and WebKitGTK's MiniBrowser
 # with its WebDriver); and a D-Bus session bus with the accessibility bus and
 # its client library, through which the accessibility test reads the program
-# as a screen reader does; the C library's translations and locale
-# sources, from which the start-up test makes a German locale of its own, in
-# which the program passes on the system's reasons; for the release made twice and compared, git,
-# which clones the commit for it, the fake clock, a locale and a time zone
-# to make it in, and diffoscope with the tools it looks into archives with;
-# SPDX's parser of licence expressions, which reads the bill of materials'
-# licences; and GnuPG, which signs the checksums and checks them as a user
-# does.
+# as a screen reader does; the C library's translations and locale sources,
+# from which the start-up test makes a German locale of its own, in which the
+# program passes on the system's reasons; for the release made twice and
+# compared, git, which clones the commit for it, the fake clock, a locale and
+# a time zone to make it in, and diffoscope with the tools it looks into
+# archives with; SPDX's parser of licence expressions, which reads the bill of
+# materials' licences; and GnuPG, which signs the checksums and checks them as
+# a user does.
 test_packages="
   xvfb xauth xdotool x11-utils libxcb1-dev
   dbus-daemon at-spi2-core libatspi2.0-dev libc-l10n locales

@@ -223,7 +223,7 @@ private slots:
                     {QStringLiteral("--homedir"), home, QStringLiteral("--kill"), QStringLiteral("all")});
     }
 
-    void files_data()
+    void releaseFilesAreNamedByTheVersionAndTheirSumsCheck_data()
     {
         QTest::addColumn<QString>("release");
         QTest::addColumn<bool>("openpgp");
@@ -233,7 +233,7 @@ private slots:
 
     // The files, named by the version, whose checksums check; signed, the
     // OpenPGP signature of the checksums beside them.
-    void files()
+    void releaseFilesAreNamedByTheVersionAndTheirSumsCheck()
     {
         QFETCH(QString, release);
         QFETCH(bool, openpgp);
@@ -266,7 +266,7 @@ private slots:
     // The zip holds one folder: the executable, the licence and the README;
     // the installer the same executable; the web tarball one folder with the
     // page as built.
-    void contents()
+    void filesHoldTheProgramAsBuilt()
     {
         const QString portable = Signed() + QStringLiteral("/pyramid-%1-win64").arg(FVersion);
         QCOMPARE(FilesIn(portable),
@@ -303,7 +303,7 @@ private slots:
                 qPrintable(file));
     }
 
-    void signatures_data()
+    void signaturesVerifyAndCatchAChange_data()
     {
         QTest::addColumn<QString>("file");
         QTest::newRow("executable") << QStringLiteral("pyramid-%1-win64/pyramid.exe");
@@ -312,7 +312,7 @@ private slots:
 
     // Signed, each verifies against the test's certificate and one changed
     // byte is found out; unsigned, neither has a signature.
-    void signatures()
+    void signaturesVerifyAndCatchAChange()
     {
         QFETCH(QString, file);
         const QString name = file.arg(FVersion);
@@ -412,7 +412,7 @@ private slots:
     }
 
     // What the script says of signing, and never the key.
-    void signingReported()
+    void signingIsReportedNeverTheKey()
     {
         QVERIFY2(FUnsignedRun.standardOutput.contains(QStringLiteral("Not signed")),
             qPrintable(FUnsignedRun.Describe()));
@@ -448,7 +448,7 @@ private slots:
 
     // One version throughout: the program's --version (above), the
     // package's, the installer's and the executable's version resource.
-    void versions()
+    void oneVersionThroughout()
     {
         const ProcessResult field = Command(QStringLiteral("dpkg-deb"),
             {QStringLiteral("--field"), Signed() + QStringLiteral("/pyramid_%1_amd64.deb").arg(FVersion),
