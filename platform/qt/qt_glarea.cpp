@@ -1,5 +1,6 @@
 #include "platform/qt/qt_native.h"
 
+#include <QEvent>
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -77,6 +78,19 @@ public:
     bool TakeNewlyExposed() { return std::exchange(FNewlyExposed, false); }
 
 protected:
+    // The scale of the screen the area is on changed, with or without a
+    // move to another screen (a compositor's output set to another scale,
+    // say): its size in device pixels has changed, its size in the form's
+    // pixels has not.
+    bool event(QEvent* event) override
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        if (event->type() == QEvent::DevicePixelRatioChange)
+            Paint();
+#endif
+        return QWindow::event(event);
+    }
+
     void exposeEvent(QExposeEvent*) override
     {
         if (isExposed() && !FExposed)
@@ -146,15 +160,15 @@ QtGLArea::QtGLArea(QtFormWindow& parent, const TBounds& bounds, const Native::TA
     // Screen readers know the area by its place in the form.
     QtMakeAccessible(FPlace, accessible);
     FWayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    // Moved with its form to a screen of another scale, the area's own
-    // window keeps its place and size in device pixels, so that in the
-    // form's pixels both change: it gets back those of its place, and is
-    // painted, since its size in device pixels has changed.
+    // Moved with its form to a screen of another scale, the area is painted,
+    // since its size in device pixels has changed with the scale. On X11 the
+    // area's own window keeps its place and size in device pixels, so that
+    // in the form's pixels both change: it gets back those of its place. On
+    // Wayland its place in the form's pixels stays, and no expose comes.
     QObject::connect(FSurface, &QWindow::screenChanged, FPlace, [this] {
         const QRect designed(FPlace->mapTo(FPlace->window(), QPoint(0, 0)), FPlace->size());
-        if (FSurface->geometry() == designed)
-            return;
-        FSurface->setGeometry(designed);
+        if (FSurface->geometry() != designed)
+            FSurface->setGeometry(designed);
         FSurface->Paint();
     });
 }
