@@ -39,7 +39,35 @@ void Load(GLFunctions& gl, TGLLibrary which, const char* name, const std::string
 #undef PYRAMID_RESOLVE
 }
 
+// A function of the table's type that does nothing.
+template <typename Function> struct TNothing;
+
+template <typename... Parameters> struct TNothing<void(PYRAMID_GLAPI*)(Parameters...)> {
+    static void PYRAMID_GLAPI Call(Parameters...) { }
+};
+
+// What GL held before it was muted, and how many TGLMuted there are.
+GLFunctions Unmuted {};
+int Mutes = 0;
+
 } // namespace
+
+TGLMuted::TGLMuted()
+{
+    if (Mutes++ > 0)
+        return;
+    Unmuted = GL;
+#define PYRAMID_MUTE(library, function, parameters, arguments)                                               \
+    GL.function = &TNothing<decltype(GL.function)>::Call;
+    PYRAMID_GL_FUNCTIONS(PYRAMID_MUTE)
+#undef PYRAMID_MUTE
+}
+
+TGLMuted::~TGLMuted()
+{
+    if (--Mutes == 0)
+        GL = Unmuted;
+}
 
 void LoadGLBinding()
 {

@@ -66,6 +66,18 @@ struct GLFunctions {
 // The table loaded by LoadGLBinding(); all null before that.
 extern GLFunctions GL;
 
+// While one of these exists, every function of GL does nothing: a frame
+// drawn then is drawn to nothing, and nothing of it reaches OpenGL. The
+// drawing area holds one while it cannot be seen. Once the last goes, GL
+// holds again what it held before the first.
+class TGLMuted {
+public:
+    TGLMuted();
+    ~TGLMuted();
+    TGLMuted(const TGLMuted&) = delete;
+    TGLMuted& operator=(const TGLMuted&) = delete;
+};
+
 #if defined(_WIN32)
 inline constexpr const char* OpenGLLibraryName = "opengl32.dll";
 inline constexpr const char* GLULibraryName = "glu32.dll";

@@ -71,8 +71,25 @@ void TOpenGLControl::HandleCreated()
 
 void TOpenGLControl::Paint()
 {
-    if (!FHasContext || !Handle()->MakeCurrent())
+    if (!FHasContext)
         return;
+    if (!Handle()->CanPresent()) {
+        StopDrawing();
+        return;
+    }
+    if (Handle()->MakeCurrent())
+        DrawAgain();
+}
+
+void TOpenGLControl::StopDrawing()
+{
+    if (!FMuted)
+        FMuted.emplace();
+}
+
+void TOpenGLControl::DrawAgain()
+{
+    FMuted.reset();
     const TSize size = Handle()->DeviceSize();
     if (FViewportSize != size) {
         GL.glViewport(0, 0, size.Width, size.Height);
@@ -91,6 +108,16 @@ void TOpenGLControl::SwapBuffers()
         if (!Layout().AnimatedDescription.empty())
             Handle()->SetDescription(std::string(Layout().AnimatedDescription));
     }
-    if (Handle()->CanPresent())
-        Handle()->SwapBuffers();
+    if (!Handle()->CanPresent()) {
+        // The frame just drawn stays unseen, and the next are not drawn.
+        StopDrawing();
+        return;
+    }
+    // Seen again with no paint to say so: this frame was drawn to nothing,
+    // so it is not presented; the next is drawn.
+    if (FMuted) {
+        DrawAgain();
+        return;
+    }
+    Handle()->SwapBuffers();
 }

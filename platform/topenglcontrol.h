@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gl_binding.h"
 #include "platform/layout.h"
 #include "platform/tcontrol.h"
 
@@ -25,8 +26,17 @@ class GLArea;
 // The first time the context is bound, its viewport is set to the area's full
 // size in device pixels, as a window system does for a new context; the
 // program never sets it. It is set again only when a paint finds the area's
-// size in device pixels changed (moved to a screen of another scale): the
-// area's size in the form's pixels never changes, and a tick never sets it.
+// size in device pixels changed (moved to a screen of another scale, or the
+// screen's scale changed): the area's size in the form's pixels never
+// changes, and a tick never sets it.
+//
+// While the area cannot be seen (its form minimised or hidden), a frame
+// would be drawn for no one, and the window system would keep it: what the
+// program draws then is drawn to nothing (TGLMuted), from the moment the
+// area is known not to be seen, at a paint or at a frame's end. The
+// program's pose goes on turning, and its timer ticks as before. The first
+// paint once the area can be seen again (a window system paints a window
+// restored) ends it, so the next tick draws the pose reached.
 class TOpenGLControl : public TControl {
 public:
     explicit TOpenGLControl(const TComponentLayout& layout);
@@ -51,10 +61,17 @@ protected:
     void HandleCreated() override;
 
 private:
-    // What the area does when the window system asks it to paint.
+    // What the area does when the window system asks it to paint, or tells
+    // it that it can no longer be seen.
     void Paint();
+    // The area cannot be seen: nothing is drawn until it can.
+    void StopDrawing();
+    // The area can be seen, with its context current: frames are drawn
+    // again, on a viewport of the area's size.
+    void DrawAgain();
 
     bool FHasContext = false;
     bool FAnimated = false;
     std::optional<TSize> FViewportSize; // once the viewport has been set
+    std::optional<TGLMuted> FMuted; // while the area cannot be seen
 };

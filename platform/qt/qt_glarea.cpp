@@ -91,12 +91,14 @@ protected:
         return QWindow::event(event);
     }
 
+    // Exposed, the area paints; no longer exposed (its form minimised or
+    // hidden), it is told so too.
     void exposeEvent(QExposeEvent*) override
     {
         if (isExposed() && !FExposed)
             FNewlyExposed = true;
         FExposed = isExposed();
-        Paint();
+        FPaint();
     }
 
 private:

@@ -345,6 +345,18 @@ void TestWindow::MoveFrame(int left, int top)
     Say("window " + FCaption + " moved to " + std::to_string(left) + "," + std::to_string(top));
 }
 
+void TestWindow::Minimise()
+{
+    FMinimised = true;
+    Expose();
+}
+
+void TestWindow::Restore()
+{
+    FMinimised = false;
+    Expose();
+}
+
 void TestWindow::Expose()
 {
     for (TestGLArea* area : FAreas)

@@ -131,18 +131,24 @@ public:
     void MoveFrame(int left, int top) override;
 
     // As a user does: moves the window, resizes its client area, minimises
-    // or restores it.
+    // or restores it. SetMinimised() changes only the state, as a window
+    // system that tells the window nothing; Minimise() has the event loop
+    // tell its drawing areas, as X11 does when it unmaps them, and Restore()
+    // paint them, as every window system does when it shows them again.
     void Drag(int left, int top);
     void Resize(TSize size) { FClientSize = size; }
     void SetMinimised(bool minimised) { FMinimised = minimised; }
     bool Minimised() const { return FMinimised; }
+    void Minimise();
+    void Restore();
 
     // As a window manager does: frames the window anew with margins, and
     // says so.
     void Reframe(const TScript::TMargins& margins);
 
     // Has the event loop paint the window's drawing areas, as a window
-    // system does when it shows a window.
+    // system does when it shows a window; where they cannot be seen, that
+    // tells them so.
     void Expose();
 
     // The drawing areas in the window, painted with it.

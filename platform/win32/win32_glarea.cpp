@@ -179,6 +179,14 @@ public:
         InvalidateRect(FHandle, nullptr, FALSE);
     }
 
+    // Its form minimised, it is told so as a paint would (it gets no
+    // WM_PAINT until the form is restored).
+    void Minimised() override
+    {
+        if (FPaint)
+            FPaint();
+    }
+
     // Not while its form is hidden or minimised.
     bool CanPresent() const override
     {

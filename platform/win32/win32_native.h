@@ -171,11 +171,13 @@ HFONT CreateMessageFont(int dpi);
 } // namespace Win32
 
 // A control in a form, placed at its layout's bounds scaled to the form's
-// DPI; it follows the form to another DPI.
+// DPI; it follows the form to another DPI, and is told when the form is
+// minimised.
 class Win32Control {
 public:
     virtual ~Win32Control() = default;
     virtual void ScaleTo(int dpi) = 0;
+    virtual void Minimised() { }
 };
 
 class Win32FormWindow final : public Native::Window {

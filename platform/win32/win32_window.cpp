@@ -124,6 +124,9 @@ LRESULT Win32FormWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
         // ratio stays what it was.
         if (wParam != SIZE_MINIMIZED)
             FClientSize = {Win32::ToLogical(LOWORD(lParam), FDpi), Win32::ToLogical(HIWORD(lParam), FDpi)};
+        else
+            for (Win32Control* control : FControls)
+                control->Minimised();
         break;
     case WM_DPICHANGED: {
         // Moved to a monitor of another scale, or the user changed the

@@ -8,6 +8,7 @@
 #include "platform/gl_binding.h"
 #include "platform/tapplication.h"
 #include "platform/test/test_native.h"
+#include "render/pyramid_frame.h"
 #include "tests/support/check.h"
 #include "tests/support/plain_form.h"
 #include "tests/support/recording_gl.h"
@@ -534,7 +535,8 @@ constexpr PresentRow Presenting[] = {
 };
 
 // A frame is presented only while it can be seen: not while the form is
-// hidden or minimised. The frame is drawn all the same.
+// hidden or minimised. Where the window system has not said so, the area
+// learns it only at the frame's end: that frame is drawn all the same.
 void PresentOnlyWhileVisible()
 {
     Check::ForEachRow<PresentRow>(Presenting, [](const PresentRow& row) {
@@ -543,8 +545,8 @@ void PresentOnlyWhileVisible()
         application.CreateForm(Form1);
         if (row.shown)
             Form1->Show();
-        TestHandle(Form1->Handle()).SetMinimised(row.minimised);
         TestPlatform::RunFor(0);
+        TestHandle(Form1->Handle()).SetMinimised(row.minimised);
         RecordingGL::Calls().clear();
         Form1->Timer1Timer(Form1->Timer1);
         Check::RequireEqual(Count(TestPlatform::Log(), "drawing area: presented"),
@@ -553,6 +555,108 @@ void PresentOnlyWhileVisible()
             Count(RecordingGL::Calls(), RecordingGL::Call("glEnd")), std::size_t {5}, "faces drawn");
         Form1 = nullptr;
     });
+}
+
+// What one tick of the animation did.
+struct TickSeen {
+    double at = 0; // on the clock
+    std::vector<std::string> calls; // what it drew
+    std::size_t presented = 0;
+};
+
+// The calls of the frame that the tick after ticks advances draws.
+std::vector<std::string> FrameOfTick(int ticks)
+{
+    float angle = 0.0f;
+    float axisX = 0.0f;
+    float axisY = 0.0f;
+    for (int tick = 0; tick < ticks; ++tick)
+        AdvancePose(angle, axisX, axisY, 1.0);
+    const std::vector<std::string> before = std::move(RecordingGL::Calls());
+    RecordingGL::Calls().clear();
+    DrawPyramidFrame(RecordingGL::Table(), angle, axisX, axisY,
+        static_cast<double>(Unit1Layout.Bounds.Width) / static_cast<double>(Unit1Layout.Bounds.Height));
+    std::vector<std::string> frame = std::move(RecordingGL::Calls());
+    RecordingGL::Calls() = before;
+    return frame;
+}
+
+struct UnseenRow {
+    const char* name = nullptr;
+    bool told = false; // the window system tells the area as the form is minimised
+    bool painted = false; // and paints it once the form is restored
+    // Which of the seven ticks drew a frame: two shown, three minimised,
+    // two restored.
+    std::vector<bool> drawn;
+};
+
+const UnseenRow Unseen[] = {
+    {"told as minimised, painted as restored", true, true, {true, true, false, false, false, true, true}},
+    // The first tick cannot know: it draws, and only its end learns.
+    {"not told as minimised", false, true, {true, true, true, false, false, true, true}},
+    // The first tick after learns at its end that the area is seen again.
+    {"not painted as restored", true, false, {true, true, false, false, false, false, true}},
+};
+
+// While the drawing area cannot be seen, a tick draws nothing and presents
+// nothing, so that nothing piles up in the window system; the pose turns on
+// and the ticks keep their times. Once the area can be seen again, the next
+// tick draws the pose reached, whole.
+void NothingDrawnWhileUnseen()
+{
+    Check::ForEachRow<UnseenRow>(Unseen, [](const UnseenRow& row) {
+        TestPlatform::Reset();
+        TApplication application(0, nullptr);
+        application.CreateForm(Form1);
+        std::vector<TickSeen> ticks;
+        Form1->Timer1->SetOnTimer([&ticks](TObject* sender) {
+            RecordingGL::Calls().clear();
+            const std::size_t presented = Count(TestPlatform::Log(), "drawing area: presented");
+            Form1->Timer1Timer(sender);
+            ticks.push_back({TestPlatform::Now(), RecordingGL::Calls(),
+                Count(TestPlatform::Log(), "drawing area: presented") - presented});
+        });
+        TestPlatform::TestWindow& window = TestHandle(Form1->Handle());
+        TestPlatform::After(50, [] { TestHandle(Form1->Button1->Handle()).Press(); });
+        TestPlatform::After(280, [&] {
+            if (row.told)
+                window.Minimise();
+            else
+                window.SetMinimised(true);
+        });
+        TestPlatform::After(580, [&] {
+            if (row.painted)
+                window.Restore();
+            else
+                window.SetMinimised(false);
+        });
+        TestPlatform::After(790, [] { Form1->Close(); });
+        Check::RequireEqual(application.Run(), 0, "exit status");
+
+        Check::RequireEqual(ticks.size(), row.drawn.size(), "ticks");
+        for (std::size_t tick = 0; tick < ticks.size(); ++tick) {
+            const std::string which = "tick " + std::to_string(tick);
+            Check::RequireEqual(ticks[tick].at, 150.0 + 100.0 * static_cast<double>(tick), which + " at");
+            const std::vector<std::string> expected
+                = row.drawn[tick] ? FrameOfTick(static_cast<int>(tick)) : std::vector<std::string> {};
+            const std::string difference = RecordingGL::FirstDifference(ticks[tick].calls, expected);
+            Check::Require(difference.empty(), which + " drew: " + difference);
+            const bool seen = tick < 2 || tick >= 5;
+            Check::RequireEqual(
+                ticks[tick].presented, std::size_t {row.drawn[tick] && seen ? 1u : 0u}, which + " presented");
+        }
+        float angle = 0.0f;
+        float axisX = 0.0f;
+        float axisY = 0.0f;
+        for (std::size_t tick = 0; tick < ticks.size(); ++tick)
+            AdvancePose(angle, axisX, axisY, 1.0);
+        Check::RequireEqual(Form1->Angle, angle, "Angle");
+        Form1 = nullptr;
+    });
+    // Nothing of the last form's is left muting what a new one draws.
+    RecordingGL::Calls().clear();
+    DrawPyramidFrame(GL, 0.0f, 0.0f, 0.0f, 1.0);
+    Check::Require(!RecordingGL::Calls().empty(), "nothing drawn once the form has gone");
 }
 
 // What screen readers are told of the form and its controls: the roles the
@@ -737,6 +841,7 @@ const Check::Case Cases[] = {
     {"formThatFailsToBuildIsNotKept", FormThatFailsToBuildIsNotKept},
     {"unfitContextIsReportedNothingDrawn", UnfitContextIsReportedNothingDrawn},
     {"presentOnlyWhileVisible", PresentOnlyWhileVisible},
+    {"tickDrawsNothingWhileTheAreaCannotBeSeen", NothingDrawnWhileUnseen},
     {"viewportIsTheAreasDeviceSize", ViewportIsTheAreasDeviceSize},
     {"screenReadersGetRolesNamesLanguages", ScreenReadersGetRolesNamesLanguages},
     {"descriptionFollowsTheAnimation", DescriptionFollowsTheAnimation},

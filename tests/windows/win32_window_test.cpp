@@ -158,8 +158,8 @@ void DrawingAreaHasItsOwnWindowAndContext()
 }
 
 // Resizing moves and resizes nothing inside the form; Width and Height
-// follow the client area. Minimised, the form keeps them, and ticks draw
-// without presenting.
+// follow the client area. Minimised, the form keeps them, and a tick runs
+// there (drawing to nothing, presenting nothing).
 void ResizingMovesNothingInside()
 {
     ResizeClient(1000, 300);
