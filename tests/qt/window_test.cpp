@@ -7,6 +7,7 @@
 #include "mainwindow/unit1.h"
 #include "platform/gl_binding.h"
 #include "platform/tapplication.h"
+#include "render/pyramid_frame.h"
 #include "tests/support/layout.h"
 #include "tests/support/picture.h"
 #include "tests/support/pyramid_model.h"
@@ -69,6 +70,24 @@ QStringList RecordedCallsOf(const char* name)
         if (call.starts_with(opening))
             calls << QString::fromStdString(call);
     return calls;
+}
+
+// What the drawing area's back buffer holds, read through its context, which
+// is current.
+QImage BackBuffer(const TOpenGLControl& area)
+{
+    constexpr unsigned Back = 0x0405; // GL_BACK
+    constexpr unsigned Rgba = 0x1908; // GL_RGBA
+    constexpr unsigned Bytes = 0x1401; // GL_UNSIGNED_BYTE
+    QOpenGLContext* context = AreaOf(area).Context();
+    const auto readBuffer = reinterpret_cast<void (*)(unsigned)>(context->getProcAddress("glReadBuffer"));
+    const auto readPixels = reinterpret_cast<void (*)(int, int, int, int, unsigned, unsigned, void*)>(
+        context->getProcAddress("glReadPixels"));
+    const QSize size = Designed::Area().size();
+    QImage image(size, QImage::Format_RGBA8888);
+    readBuffer(Back);
+    readPixels(0, 0, size.width(), size.height(), Rgba, Bytes, image.bits());
+    return image.mirrored();
 }
 
 void Resize(TForm1& form, QSize size)
@@ -227,19 +246,33 @@ private slots:
         QCOMPARE(written, QByteArray());
     }
 
-    // A frame drawn while the area is hidden presents nothing and says
-    // nothing; once shown again the area draws as before.
-    void hiddenAreaPresentsNothing()
+    // While the area is hidden, a tick draws nothing into it (the back
+    // buffer, never drawn into before, stays without the background) and
+    // presents nothing, and says nothing; the pose turns on, and once the
+    // area is shown again the next tick draws the pose reached.
+    void hiddenAreaDrawsNothingAndShowsThePoseReached()
     {
         WidgetOf(*FForm).hide();
         PYRAMID_QTRY(QTRY_VERIFY(!AreaOf(*FForm->OpenGLControl1).Surface()->isExposed()));
-        FForm->Timer1Timer(FForm->Timer1);
-        QTest::qWait(100);
-
+        for (int tick = 0; tick < 3; ++tick) {
+            FForm->Timer1Timer(FForm->Timer1);
+            QTest::qWait(20);
+        }
         FForm->Show();
         QVERIFY(QTest::qWaitForWindowExposed(&WidgetOf(*FForm)));
         PYRAMID_QTRY(QTRY_VERIFY(AreaOf(*FForm->OpenGLControl1).Surface()->isExposed()));
-        const QStringList differences = TickAndCompare(*FForm, 0.0f, 0.0f, 0.0f);
+        QCOMPARE(CountShowing(BackBuffer(*FForm->OpenGLControl1), PyramidModel::Background()), 0);
+
+        float angle = 0.0f;
+        float axisX = 0.0f;
+        float axisY = 0.0f;
+        for (int tick = 0; tick < 3; ++tick)
+            AdvancePose(angle, axisX, axisY, 1.0);
+        QCOMPARE(FForm->Angle, angle);
+        FForm->Timer1Timer(FForm->Timer1);
+        const auto faces = PyramidModel::Project(angle, axisX, axisY,
+            PyramidModel::AspectOf(QSize(FForm->Width(), FForm->Height())), Designed::Area().size());
+        const QStringList differences = WaitForPicture(WidgetOf(*FForm->OpenGLControl1), faces);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
 
