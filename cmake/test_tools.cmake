@@ -15,7 +15,8 @@
 #                                 with the reason of the first TOOL unusable
 #                                 or missing
 #
-# pyramid_find_wine() finds Wine.
+# pyramid_find_wine() finds Wine; pyramid_find_compositors() the Wayland
+# compositors of GNOME, KDE and sway, with the tools the tests drive them with.
 
 function(pyramid_missing tool reason)
   set_property(GLOBAL PROPERTY PYRAMID_MISSING_${tool} "${reason}")
@@ -122,4 +123,34 @@ function(_pyramid_is_wine_server result candidate)
   if(NOT version STREQUAL "Wine ${PYRAMID_WINE_VERSION}")
     set(${result} FALSE PARENT_SCOPE)
   endif()
+endfunction()
+
+# mutter, which the tests run nested in an X server of their own (mutter 50
+# runs only as a whole display server or headless, where it shows its pixels
+# to no one); kwin_wayland; sway, with grim, which reads its pixels, wtype,
+# which types into it, and setpriv, which starts it as another user than
+# root (it refuses root).
+function(pyramid_find_compositors)
+  find_program(PYRAMID_MUTTER mutter)
+  if(NOT PYRAMID_MUTTER)
+    pyramid_missing(mutter "GNOME's compositor is not installed (no mutter on PATH)")
+  else()
+    execute_process(COMMAND ${PYRAMID_MUTTER} --help OUTPUT_VARIABLE help ERROR_QUIET)
+    execute_process(COMMAND ${PYRAMID_MUTTER} --version OUTPUT_VARIABLE version ERROR_QUIET)
+    string(REGEX MATCH "^[^\n]*" version "${version}")
+    if(NOT help MATCHES "--nested")
+      pyramid_missing(mutter "${version} does not run nested in an X server (no --nested)")
+    endif()
+  endif()
+  find_program(PYRAMID_KWIN kwin_wayland)
+  if(NOT PYRAMID_KWIN)
+    pyramid_missing(kwin "KDE's compositor is not installed (no kwin_wayland on PATH)")
+  endif()
+  foreach(tool sway swaymsg grim wtype setpriv)
+    find_program(PYRAMID_${tool} ${tool})
+    if(NOT PYRAMID_${tool})
+      pyramid_missing(sway "no ${tool} on PATH")
+      break()
+    endif()
+  endforeach()
 endfunction()
