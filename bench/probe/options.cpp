@@ -60,6 +60,11 @@ Options ParseOptions(int argc, char** argv)
             options.resizes = Count(option, value, 0);
         else if (option == "--cycles")
             options.cycles = Count(option, value, 0);
+        else if (option == "--window"
+            && (std::strcmp(value, "shown") == 0 || std::strcmp(value, "minimised") == 0))
+            options.soakMinimised = std::strcmp(value, "minimised") == 0;
+        else if (option == "--window")
+            throw UsageError("--window is shown or minimised, not " + std::string(value));
         else if (option == "--log")
             options.log = value;
         else

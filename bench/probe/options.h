@@ -7,7 +7,7 @@
 // The probe's command line:
 //
 //   pyramid_probe timing [--idle S] [--ticks N] [--server PID] [--log FILE] -- COMMAND...
-//   pyramid_probe soak   [--seconds S] [--log FILE] -- COMMAND...
+//   pyramid_probe soak   [--seconds S] [--window shown|minimised] [--log FILE] -- COMMAND...
 //   pyramid_probe storm  [--resizes N] [--cycles N] [--log FILE] -- COMMAND...
 struct Options {
     std::string mode; // timing, soak or storm
@@ -18,6 +18,7 @@ struct Options {
     // none.
     int server = 0;
     double soakSeconds = 600;
+    bool soakMinimised = false; // the window minimised through the soak (a window manager's)
     int resizes = 200;
     int cycles = 50; // minimise/restore cycles, each on one of the resizes
     std::string log; // where the program's output goes, if anywhere

@@ -62,6 +62,8 @@ private slots:
             << QStringList {"storm", "--resizes", "0", "--cycles", "0", "--", "pyramid"} << 0 << 0 << 0;
         QTest::newRow("the Wine server watched too")
             << QStringList {"timing", "--server", "4242", "--", "wine", "pyramid.exe"} << 200 << 50 << 4242;
+        QTest::newRow("a soak minimised")
+            << QStringList {"soak", "--window", "minimised", "--", "pyramid"} << 200 << 50 << 0;
     }
 
     void accepted()
@@ -77,6 +79,7 @@ private slots:
         QCOMPARE(parsed.options.resizes, resizes);
         QCOMPARE(parsed.options.cycles, cycles);
         QCOMPARE(parsed.options.server, server);
+        QCOMPARE(parsed.options.soakMinimised, arguments.contains(QStringLiteral("minimised")));
     }
 
     // Arguments that would break a run, or make no sense, are refused with
@@ -109,6 +112,8 @@ private slots:
         QTest::newRow("too large") << QStringList {"storm", "--resizes", "1e10", "--", "pyramid"}
                                    << "--resizes must be from 0 to 2147483647";
         QTest::newRow("no value") << QStringList {"storm", "--resizes"} << "missing value for --resizes";
+        QTest::newRow("a window neither shown nor minimised") << QStringList {
+            "soak", "--window", "hidden", "--", "pyramid"} << "--window is shown or minimised, not hidden";
         QTest::newRow("unknown option")
             << QStringList {"storm", "--size", "5", "--", "pyramid"} << "unknown option --size";
         QTest::newRow("unknown mode") << QStringList {"race", "--", "pyramid"} << "unknown mode race";
