@@ -70,9 +70,13 @@ public:
 
     void Paint()
     {
-        if (isExposed())
+        if (isExposed() && FPaint)
             FPaint();
     }
+
+    // The area goes: nothing is told of it any more (its window is no
+    // longer exposed as it is destroyed).
+    void Forget() { FPaint = nullptr; }
 
     // Whether the area has been exposed again since the last call.
     bool TakeNewlyExposed() { return std::exchange(FNewlyExposed, false); }
@@ -98,7 +102,8 @@ protected:
         if (isExposed() && !FExposed)
             FNewlyExposed = true;
         FExposed = isExposed();
-        FPaint();
+        if (FPaint)
+            FPaint();
     }
 
 private:
@@ -177,6 +182,8 @@ QtGLArea::QtGLArea(QtFormWindow& parent, const TBounds& bounds, const Native::TA
 
 QtGLArea::~QtGLArea()
 {
+    if (FSurface)
+        FSurface->Forget();
     FContext.reset();
     delete FSurface;
     delete FPlace;
