@@ -45,13 +45,14 @@ packages="
 # a time zone to make it in, and diffoscope with the tools it looks into
 # archives with; SPDX's parser of licence expressions, which reads the bill of
 # materials' licences; and GnuPG, which signs the checksums and checks them as
-# a user does; and the compositors of GNOME, KDE and sway, with grim, which
+# a user does; and the compositors of GNOME, KDE (with its window
+# decoration, Breeze, as Plasma has it) and sway, with grim, which
 # reads sway's pixels, and wtype, which types into it.
 test_packages="
   xvfb xauth xdotool x11-utils libxcb1-dev
   dbus-daemon at-spi2-core libatspi2.0-dev libc-l10n locales
   x11-xserver-utils openbox weston
-  mutter? kwin-wayland? sway? grim? wtype?
+  mutter? kwin-wayland? kwin-style-breeze? sway? grim? wtype?
   librsvg2-bin icoutils imagemagick
   desktop-file-utils appstream dpkg-dev file binutils lintian
   binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64? wine?

@@ -162,6 +162,8 @@ public:
     virtual bool MoveToOutput(int output) = 0;
     // The size of the program's client area, in logical pixels.
     virtual QSize ClientSize() const { return Designed::ClientSize(); }
+    // What the program needs in its environment beside a client's.
+    virtual void AddToProgramEnvironment(QProcessEnvironment&) const { }
 
 protected:
     QProcessEnvironment FClient;
@@ -309,6 +311,16 @@ public:
     }
     int Outputs() const override { return 2; }
     double Scale(int output) const override { return output == 0 ? 1.0 : 2.0; }
+    // Qt counts a window whose frame the compositor has not acknowledged
+    // within 100 ms as one that cannot be seen, and the drawing area then
+    // presents nothing; nested here, drawing two monitors in software on a
+    // machine shared with other work, mutter at times takes longer than
+    // that (as no desktop's does), and the drawing area's sub-surface was
+    // then not seen again. It is given as long as a second here.
+    void AddToProgramEnvironment(QProcessEnvironment& environment) const override
+    {
+        environment.insert(QStringLiteral("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"), QStringLiteral("1000"));
+    }
     // GNOME's keys that move a window to the monitor beside.
     bool MoveToOutput(int output) override
     {
@@ -321,7 +333,7 @@ private:
         return {output * Monitor.width(), 0, Monitor.width(), Monitor.height()};
     }
 
-    static constexpr QSize Monitor {2048, 1536};
+    static constexpr QSize Monitor {1600, 1200};
 };
 
 // KDE's compositor, with one output in its window. Its executable carries
@@ -382,6 +394,9 @@ public:
                              .arg(output * Resolution(0).width())
                              .arg(Scale(output))
                              .toUtf8());
+        // No X server of its own, and windows open on the first output
+        // (sway 1.10 starts with its last one focused).
+        config.write(QStringLiteral("xwayland disable\nfocus output %1\n").arg(OutputName(0)).toUtf8());
         config.close();
         QStringList command {Tool("sway"), QStringLiteral("-c"), config.fileName()};
         if (geteuid() == 0) {
@@ -455,6 +470,9 @@ public:
     // It types what it reads once its input ends.
     bool Prepare() override
     {
+        FKeyboard.Kill();
+        if (!Message({QStringLiteral("focus"), QStringLiteral("output"), OutputName(0)}))
+            return false;
         FKeyboard.setProcessEnvironment(FClient);
         FKeyboard.start(Tool("wtype"), {QStringLiteral("-")});
         return FKeyboard.waitForStarted();
@@ -670,6 +688,7 @@ private:
         // Mesa draws in software from the start, as it ends up doing on the
         // test's machine, which has no graphics device.
         environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+        FCompositor->AddToProgramEnvironment(environment);
         FProgram->setProcessEnvironment(environment);
         FProgram->start(QStringLiteral(PYRAMID_EXECUTABLE), {});
         QVERIFY(FProgram->waitForStarted());
@@ -693,7 +712,16 @@ private:
                 return;
             QVERIFY2(FCompositor->CanPressAgain(), "no frame came after the press");
         }
-        QFAIL("no frame came after five presses");
+        const QRect form = SpanOf(FCompositor->Grab(0), FormGrey);
+        QFAIL(qPrintable(
+            QStringLiteral("no frame came after five presses; the form's grey spans %1x%2 at %3,%4; "
+                           "the program %5")
+                .arg(form.width())
+                .arg(form.height())
+                .arg(form.x())
+                .arg(form.y())
+                .arg(FProgram->state() == QProcess::Running ? QStringLiteral("runs")
+                                                            : FProgram->Result().Describe())));
     }
 
     QString Fault(int output, int first, int& tick) const
