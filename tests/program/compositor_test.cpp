@@ -321,10 +321,36 @@ public:
     {
         environment.insert(QStringLiteral("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"), QStringLiteral("1000"));
     }
-    // GNOME's keys that move a window to the monitor beside.
+    // As a user drags it by its title bar (Qt's own here, mutter drawing
+    // none for Wayland windows) to near the other monitor's top-left corner,
+    // where the whole window fits at either scale (GNOME's keys for the
+    // move keep the window's place in proportion, which puts part of it off
+    // a monitor of half the logical size); the pointer is taken away again.
     bool MoveToOutput(int output) override
     {
-        return Key(output == 1 ? QStringLiteral("super+shift+Right") : QStringLiteral("super+shift+Left"));
+        const int from = 1 - output;
+        const QRect form = SpanOf(Grab(from), FormGrey);
+        if (form.isNull())
+            return false;
+        const QPoint origin = FDisplay.Geometry(FWindow).topLeft();
+        const QPoint grip = origin + OutputRect(from).topLeft() + form.topLeft()
+            + QPoint(qRound(200 * Scale(from)), qRound(12 * Scale(from)));
+        // Dropped where the window's corner comes 40 device pixels or more
+        // from the monitor's, whether mutter keeps the grip's offset in the
+        // window in the pixels of the monitor it left or of the new one.
+        const QPoint drop = origin + OutputRect(output).topLeft() + QPoint(440, 80);
+        QStringList drag {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(grip.x()),
+            QString::number(grip.y()), QStringLiteral("mousedown"), QStringLiteral("1")};
+        for (int step = 1; step <= 8; ++step) {
+            const QPoint at = grip + (drop - grip) * step / 8;
+            drag << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+                 << QString::number(at.x()) << QString::number(at.y());
+        }
+        const QPoint away = FDisplay.Geometry(FWindow).bottomRight() - QPoint(2, 2);
+        drag << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mouseup")
+             << QStringLiteral("1") << QStringLiteral("mousemove") << QString::number(away.x())
+             << QString::number(away.y());
+        return FDisplay.Run(QStringLiteral("xdotool"), drag).has_value();
     }
 
 private:
