@@ -3,8 +3,10 @@
 // mutter and KDE's kwin_wayland nested in an X server of the test's own,
 // whose pixels they draw into and whose keys they take; sway headless, its
 // pixels read with grim and its keys typed by wtype. PYRAMID_COMPOSITOR
-// names the one (mutter, kwin or sway). The pointer is never moved over the
-// window: frames must come without its motion.
+// names the one (mutter, kwin or sway). The pointer rests away from the
+// window while it animates (on mutter and KWin a click gives the window the
+// keyboard's focus before the press, and on mutter the window is dragged to
+// the other monitor): frames must come without its motion.
 //
 // The window comes up with nothing drawn; a key press starts frames that are
 // whole (each exactly a frame of the model's, in a drawing area of its
