@@ -119,5 +119,13 @@ void TOpenGLControl::SwapBuffers()
         DrawAgain();
         return;
     }
+    // The area's scale changed with no paint to say so (or before the
+    // window system had the new scale at the paint): this frame was drawn
+    // on the viewport of the old size, so it is not presented; the next is
+    // drawn on one of the new.
+    if (FViewportSize && Handle()->DeviceSize() != *FViewportSize) {
+        DrawAgain();
+        return;
+    }
     Handle()->SwapBuffers();
 }

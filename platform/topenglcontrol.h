@@ -25,10 +25,12 @@ class GLArea;
 //
 // The first time the context is bound, its viewport is set to the area's full
 // size in device pixels, as a window system does for a new context; the
-// program never sets it. It is set again only when a paint finds the area's
-// size in device pixels changed (moved to a screen of another scale, or the
-// screen's scale changed): the area's size in the form's pixels never
-// changes, and a tick never sets it.
+// program never sets it. It is set again only when the area's size in
+// device pixels has changed (moved to a screen of another scale, or the
+// screen's scale changed): at the paint that finds it so, or, where none
+// came, at the end of the first frame drawn for the old size, which is not
+// presented. The area's size in the form's pixels never changes, and a tick
+// that finds the size as it was sets nothing.
 //
 // While the area cannot be seen (its form minimised or hidden), a frame
 // would be drawn for no one, and the window system would keep it: what the

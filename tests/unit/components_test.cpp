@@ -640,7 +640,9 @@ void NothingDrawnWhileUnseen()
             const std::vector<std::string> expected
                 = row.drawn[tick] ? FrameOfTick(static_cast<int>(tick)) : std::vector<std::string> {};
             const std::string difference = RecordingGL::FirstDifference(ticks[tick].calls, expected);
-            Check::Require(difference.empty(), which + " drew: " + difference);
+            std::string drew = which + " drew: ";
+            drew += difference;
+            Check::Require(difference.empty(), drew);
             const bool seen = tick < 2 || tick >= 5;
             Check::RequireEqual(
                 ticks[tick].presented, std::size_t {row.drawn[tick] && seen ? 1u : 0u}, which + " presented");
@@ -737,9 +739,10 @@ void DescriptionFollowsTheAnimation()
 }
 
 // The viewport is the area's full size in device pixels from its first
-// paint on, which binds its context; set again only when a paint finds that
-// size changed (the area moved to a screen of another scale); never by a
-// tick.
+// paint on, which binds its context; set again only when that size has
+// changed (the area moved to a screen of another scale): at the paint that
+// finds it so, or where none comes, at the end of the tick that drew the
+// frame for the old size, which is not presented.
 void ViewportIsTheAreasDeviceSize()
 {
     TestPlatform::Reset();
@@ -772,6 +775,20 @@ void ViewportIsTheAreasDeviceSize()
     Check::RequireEqual(viewports(),
         std::vector<std::string> {designed, RecordingGL::Call("glViewport", 0, 0, 837, 699), designed},
         "viewports at 150 % and back");
+
+    // At 200 % with no paint to say so.
+    const std::size_t presented = Count(TestPlatform::Log(), "drawing area: presented");
+    area.SetDeviceSize({1116, 932});
+    Form1->Timer1Timer(Form1->Timer1);
+    Check::RequireEqual(
+        viewports().back(), RecordingGL::Call("glViewport", 0, 0, 1116, 932), "the viewport at 200 %");
+    Check::RequireEqual(Count(TestPlatform::Log(), "drawing area: presented"), presented,
+        "frames presented for the old size");
+    Form1->Timer1Timer(Form1->Timer1);
+    Form1->Timer1Timer(Form1->Timer1);
+    Check::RequireEqual(viewports().size(), std::size_t {4}, "viewports set");
+    Check::RequireEqual(Count(TestPlatform::Log(), "drawing area: presented"), presented + 2,
+        "frames presented for the new size");
     Form1 = nullptr;
 }
 
