@@ -43,7 +43,7 @@ namespace {
 // A program the test needs, found on PATH; empty, with a failure, if not.
 QString Tool(const char* name)
 {
-    const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+    QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
     if (found.isEmpty())
         qWarning("%s is not on PATH", name);
     return found;
@@ -109,7 +109,7 @@ QRect SpanOf(const QImage& screen, const PyramidModel::Colour& colour)
         }
     if (top < 0 || left < 0)
         return {};
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    return {QPoint(left, top), QPoint(right, bottom)};
 }
 
 // The window's own grey, which Qt paints behind its controls.
@@ -298,7 +298,7 @@ class Mutter final : public NestedCompositor {
 public:
     QString Start(const QString& directory) override
     {
-        const QString failed = StartServer(directory, {2 * Monitor.width(), Monitor.height()});
+        QString failed = StartServer(directory, {2 * Monitor.width(), Monitor.height()});
         if (!failed.isEmpty())
             return failed;
         QProcessEnvironment monitors;
@@ -371,7 +371,7 @@ class KWin final : public NestedCompositor {
 public:
     QString Start(const QString& directory) override
     {
-        const QString failed = StartServer(directory, {1280, 1024});
+        QString failed = StartServer(directory, {1280, 1024});
         if (!failed.isEmpty())
             return failed;
         const QString installed = Tool("kwin_wayland");
