@@ -22,7 +22,7 @@ tree="libx11-dev libxdamage-dev libxtst-dev libatspi2.0-dev dbus-daemon xvfb xau
 # needs SCRIPT: what bench/SCRIPT.sh needs beside the tree.
 needs() {
     case "$1" in
-        probe | soak) ;;
+        probe) ;;
         # GNU time, which gives the peak resident memory.
         run) echo "time" ;;
         # The same, and dbus-run-session for the runs under a session bus.
@@ -31,7 +31,8 @@ needs() {
         xrequests) echo "xtrace" ;;
         # A small window manager, which minimises and restores the window
         # for real, and xprop, which tells when it is up.
-        storm) echo "openbox x11-utils" ;;
+        # The same for the soak's run minimised (soak.sh --minimised).
+        storm | soak) echo "openbox x11-utils" ;;
         # valgrind: callgrind and callgrind_annotate.
         tick) echo "valgrind" ;;
         # The MinGW-w64 cross compiler, Wine, xdotool, which waits for the
