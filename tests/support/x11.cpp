@@ -22,7 +22,10 @@ template <typename Reply> Owned<Reply> Own(Reply* reply)
 
 XDisplay::XDisplay()
 {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // A test whose application is a QCoreApplication alone has no GUI's
+    // connection to share (qGuiApp would cast it to what it is not).
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = gui != nullptr ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 != nullptr && x11->connection() != nullptr) {
         FConnection = x11->connection();
         FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
