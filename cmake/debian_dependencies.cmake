@@ -6,7 +6,8 @@
 # its name on this release). The packages that hold the Qt libraries the
 # program links are left out: dpkg-shlibdeps names those, with their
 # versions. Empty where dpkg is not there; what is not installed here is
-# left out with a warning (the package would lack it).
+# left out with a warning (the package would lack it). Cross-built against
+# another system's root, the packages are that system's.
 #
 #   pyramid_debian_dependencies(OUT LIBRARIES library... LINKED target...)
 function(pyramid_debian_dependencies out)
@@ -52,11 +53,21 @@ function(pyramid_debian_dependencies out)
 endfunction()
 
 # The packages (without their architecture) that hold files, as dpkg tells:
-# "PACKAGE[:ARCH][, ...]: PATH", a line for each file.
+# "PACKAGE[:ARCH][, ...]: PATH", a line for each file. When cross-building
+# against another system's root (CMAKE_SYSROOT), the files are that system's,
+# and so is the package database asked.
 function(_pyramid_packages_holding out)
   set(packages)
+  set(database)
+  if(CMAKE_SYSROOT)
+    set(database --admindir=${CMAKE_SYSROOT}/var/lib/dpkg)
+  endif()
   foreach(file IN LISTS ARGN)
-    execute_process(COMMAND ${PYRAMID_DPKG_QUERY} --search ${file}
+    if(CMAKE_SYSROOT)
+      cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${CMAKE_SYSROOT} OUTPUT_VARIABLE file)
+      set(file /${file})
+    endif()
+    execute_process(COMMAND ${PYRAMID_DPKG_QUERY} ${database} --search ${file}
       OUTPUT_VARIABLE found RESULT_VARIABLE status ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT status EQUAL 0)
       message(WARNING "No installed package holds ${file}: the package will not depend on it")
