@@ -1,13 +1,14 @@
 #!/bin/sh
 # Installs what building and running pyramid needs on Debian or Ubuntu,
 # skipping what is already there; with --test, also what its test suite
-# needs; with --windows or --web, only what cross-building the Windows
-# executable or building the web page needs; with --release, only what
-# testing on another Debian release needs; with --dist, what making the
+# needs (less what the Windows or web tree's tests alone need, for each tree
+# given with --without); with --windows or --web, only what cross-building
+# the Windows executable or building the web page needs; with --release, only
+# what testing on another Debian release needs; with --dist, what making the
 # release's files needs; and any further packages named as arguments. Uses
 # sudo when not run as root.
 #
-#   scripts/setup.sh [--test | --windows | --web | --release | --dist] [PACKAGE...]
+#   scripts/setup.sh [--test [--without windows|web]... | --windows | --web | --release | --dist] [PACKAGE...]
 #
 # A package is named as each release has it: "NEW|OLD" is whichever of the
 # names the release has, the first it has if it has both (a package renamed
@@ -32,22 +33,20 @@ packages="
 # The tests: a virtual X server and X tools to drive and read windows and to
 # make monitors, a window manager and a Wayland compositor, the icon tools,
 # the checks of the menu entry, the store metadata and the Debian package,
-# the MinGW-w64 cross compiler and Wine, which build the Windows executable
-# and its tests and run them, Emscripten (with Node, which runs its
-# output), npm (which installs the web tests' drivers), and the browsers the
-# web page is tested in (Chromium, Firefox ESR, and WebKitGTK's MiniBrowser
-# with its WebDriver); and a D-Bus session bus with the accessibility bus and
-# its client library, through which the accessibility test reads the program
-# as a screen reader does; the C library's translations and locale sources,
-# from which the start-up test makes a German locale of its own, in which the
-# program passes on the system's reasons; for the release made twice and
-# compared, git, which clones the commit for it, the fake clock, a locale and
-# a time zone to make it in, and diffoscope with the tools it looks into
-# archives with; SPDX's parser of licence expressions, which reads the bill of
-# materials' licences; and GnuPG, which signs the checksums and checks them as
-# a user does; and the compositors of GNOME, KDE (with its window
-# decoration, Breeze, as Plasma has it) and sway, with grim, which
-# reads sway's pixels, and wtype, which types into it.
+# MinGW-w64's resource compiler, which reads the Windows resources back; a
+# D-Bus session bus with the accessibility bus and its client library,
+# through which the accessibility test reads the program as a screen reader
+# does; the C library's translations and locale sources, from which the
+# start-up test makes a German locale of its own, in which the program passes
+# on the system's reasons; the tools that make and read the installer and
+# the release's other files; for the release made twice and compared, git,
+# which clones the commit for it, the fake clock, a locale and a time zone to
+# make it in, and diffoscope with the tools it looks into archives with;
+# SPDX's parser of licence expressions, which reads the bill of materials'
+# licences; GnuPG, which signs the checksums and checks them as a user
+# does; and the compositors of GNOME, KDE (with its window decoration,
+# Breeze, as Plasma has it) and sway, with grim, which reads sway's pixels,
+# and wtype, which types into it.
 test_packages="
   xvfb xauth xdotool x11-utils libxcb1-dev
   dbus-daemon at-spi2-core libatspi2.0-dev libc-l10n locales
@@ -55,11 +54,24 @@ test_packages="
   mutter? kwin-wayland? kwin-style-breeze? sway? grim? wtype?
   librsvg2-bin icoutils imagemagick
   desktop-file-utils appstream dpkg-dev file binutils lintian
-  binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64? wine?
-  emscripten chromium firefox-esr webkitgtk-webdriver|webkit2gtk-driver
+  binutils-mingw-w64-x86-64
   wixl msitools osslsigncode zip openssl python3 python3-gi gir1.2-libmsi-1.0
   faketime tzdata diffoscope-minimal unzip xxd libarchive-tools python3-debian
   node-spdx-expression-parse gpg gpg-agent git
+"
+
+# The Windows tree's tests: the MinGW-w64 cross compiler and Wine, which
+# build the Windows executable and its tests and run them.
+test_windows_packages="
+  g++-mingw-w64-x86-64 wine64? wine?
+"
+
+# The web tree's tests: Emscripten (with Node, which runs its output), npm
+# (which installs the web tests' drivers), and the browsers the web page is
+# tested in (Chromium, Firefox ESR, and WebKitGTK's MiniBrowser with its
+# WebDriver).
+test_web_packages="
+  emscripten chromium firefox-esr webkitgtk-webdriver|webkit2gtk-driver
 "
 
 # The Windows executable alone (scripts/build-windows.sh).
@@ -91,10 +103,19 @@ dist_packages="
 case "${1:-}" in
     --test)
         shift
-        packages="$packages $test_packages"
+        windows=$test_windows_packages web=$test_web_packages
+        while [ "${1:-}" = --without ]; do
+            case "${2:-}" in
+                windows) windows="" ;;
+                web) web="" ;;
+                *) echo "usage: scripts/setup.sh --test [--without windows|web]... [PACKAGE...]" >&2; exit 2 ;;
+            esac
+            shift 2
+        done
+        packages="$packages $test_packages $windows $web"
         # npm comes with some builds of Node (NodeSource's), and as a
         # package of its own with Debian's.
-        command -v npm >/dev/null || packages="$packages npm"
+        [ -z "$web" ] || command -v npm >/dev/null || packages="$packages npm"
         ;;
     --windows)
         shift

@@ -2,9 +2,11 @@
 # Installs what building and testing pyramid needs, builds the program and
 # its tests, and runs the whole suite with ctest (or what the ctest options
 # given select) on a private virtual X server: 24-bit, Mesa's software
-# OpenGL, no window manager. The caller's own display is never used.
+# OpenGL, no window manager. The caller's own display is never used. Each
+# tree given with --without (the Windows executable's, the web page's) is
+# neither built nor tested, and nor are the tests that need it.
 #
-#   scripts/test.sh [CTEST_OPTION...]
+#   scripts/test.sh [--without windows|web]... [CTEST_OPTION...]
 #
 # A test that needs a tool this release does not have is skipped, with the
 # reason; the tests that did not run are listed at the end with theirs. On
@@ -13,8 +15,18 @@
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
-scripts/setup.sh --test
-scripts/build.sh
+without=""
+while [ "${1:-}" = --without ]; do
+    case "${2:-}" in
+        windows | web) without="$without --without $2" ;;
+        *) echo "usage: scripts/test.sh [--without windows|web]... [CTEST_OPTION...]" >&2; exit 2 ;;
+    esac
+    shift 2
+done
+# shellcheck disable=SC2086 # the options, or nothing
+scripts/setup.sh --test $without
+# shellcheck disable=SC2086
+scripts/build.sh $without
 
 # The window tests look at the screen, so they run one at a time (the test
 # preset suite).
