@@ -12,6 +12,11 @@
 # reason; the tests that did not run are listed at the end with theirs. On
 # Debian 12 and 13, which have everything the tests need, that fails the
 # test command.
+#
+# PYRAMID_TIME_FACTOR, a whole number above 0 (1 when not set), multiplies
+# the bounds that hold only at the machine's native speed: a first frame's,
+# and each test's time limit. A run under emulation sets it
+# (scripts/test-release.sh --arch); nothing else does.
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -23,6 +28,13 @@ while [ "${1:-}" = --without ]; do
     esac
     shift 2
 done
+factor=${PYRAMID_TIME_FACTOR:-1}
+case "$factor" in
+    "" | 0* | *[!0-9]*)
+        echo "test: PYRAMID_TIME_FACTOR must be a whole number above 0, not '$factor'" >&2
+        exit 2
+        ;;
+esac
 # shellcheck disable=SC2086 # the options, or nothing
 scripts/setup.sh --test $without
 # shellcheck disable=SC2086
@@ -33,7 +45,11 @@ scripts/build.sh $without
 report=build/Testing/last-run.xml
 rm -f "$report"
 status=0
-pyramid_xvfb ctest --preset suite --output-junit "$PWD/$report" "$@" || status=$?
+# (Each test's time limit is the preset's, 120 s, times the factor.)
+timeout=""
+[ "$factor" -eq 1 ] || timeout="--timeout $((120 * factor))"
+# shellcheck disable=SC2086 # the option, or nothing
+pyramid_xvfb ctest --preset suite $timeout --output-junit "$PWD/$report" "$@" || status=$?
 [ -f "$report" ] || exit "$status"
 
 # The tests that did not run, skipped or disabled, with the first line of

@@ -8,6 +8,7 @@
 #include "tests/support/process.h"
 #include "tests/support/pyramid_model.h"
 #include "tests/support/qtry.h"
+#include "tests/support/time_factor.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -128,16 +129,19 @@ private slots:
         // The button has the keyboard's focus in the window weston made active.
         QVERIFY(display.Run(QStringLiteral("xdotool"),
             {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(outputWindow)}));
+        const std::optional<int> factor = TimeFactor();
+        QVERIFY2(factor.has_value(), "PYRAMID_TIME_FACTOR is not a whole number above 0");
         QElapsedTimer clock;
         QVERIFY(display.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")}));
         clock.start();
-        PYRAMID_QTRY(
-            QTRY_VERIFY_WITH_TIMEOUT(CountShowing(grab(), PyramidModel::Background()) > 100000, 5000));
+        PYRAMID_QTRY(QTRY_VERIFY_WITH_TIMEOUT(
+            CountShowing(grab(), PyramidModel::Background()) > 100000, 5000 * *factor));
         const qint64 firstShown = clock.elapsed();
         qInfo("the first frame showed %lld ms after the key was sent", firstShown);
         // One period to the first tick, then the frame; the rest is the
-        // compositor's repaint and the grab.
-        QVERIFY2(firstShown < 1500, qPrintable(QStringLiteral("%1 ms").arg(firstShown)));
+        // compositor's repaint and the grab: within 1.5 s at native speed.
+        const qint64 bound = 1500 * *factor;
+        QVERIFY2(firstShown < bound, qPrintable(QStringLiteral("%1 ms, over %2 ms").arg(firstShown).arg(bound)));
 
         // The animation goes on showing: a second's worth of grabs differ.
         QList<QImage> pictures;
