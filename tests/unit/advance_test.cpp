@@ -63,7 +63,9 @@ const Check::Case Cases[] = {
 
 int main(int argc, char** argv)
 {
-#if defined(PYRAMID_HOSTILE_FLAGS)
+    // An x86-64 processor may lack the fused multiply-add the flags allow; a
+    // 64-bit ARM one always has it.
+#if defined(PYRAMID_HOSTILE_FLAGS) && defined(__x86_64__)
     if (!__builtin_cpu_supports("fma"))
         return Check::SkipAll(
             "advance_test", "this processor has no fused multiply-add to tempt the compiler with");
