@@ -5,7 +5,7 @@
 # user of that release would run it. Needs root (through sudo otherwise) for
 # the root's mounts and chroot.
 #
-#   scripts/test-release.sh [--allow-expired] RELEASE [CTEST_OPTION...]
+#   scripts/test-release.sh [--allow-expired] [--arch arm64] RELEASE [CTEST_OPTION...]
 #
 # A dated snapshot mirror serves Release files past their Valid-Until date,
 # which apt refuses as it would a replayed old one; --allow-expired makes apt
@@ -20,72 +20,77 @@
 # as it was made. The run's mounts live in a mount namespace of its own and
 # its processes in a process namespace of their own, so both end with the
 # run, whether the tests pass, fail or are interrupted.
+#
+# --arch arm64 runs the Linux tests in a root of RELEASE for 64-bit ARM
+# instead, under emulation (scripts/roots.sh has the emulator), where this
+# machine is not one: the base is kept under ~/.cache/pyramid/releases/arm64;
+# the Windows and web trees are left out (the run says why); what holds only
+# at native speed is stretched by a factor the run states; and the packages
+# the test command installs, which take minutes to install under emulation,
+# are kept in a layer of their own over the base, made by the test command's
+# own scripts/setup.sh and made again whenever that changes.
 set -eu
 cd "$(dirname "$0")/.."
 self=$PWD/scripts/test-release.sh
+pyramid_said=test-release
+# shellcheck source=scripts/roots.sh
+. scripts/roots.sh
 
 usage() {
-    echo "usage: scripts/test-release.sh [--allow-expired] RELEASE [CTEST_OPTION...]" >&2
+    echo "usage: scripts/test-release.sh [--allow-expired] [--arch arm64] RELEASE [CTEST_OPTION...]" >&2
     exit 2
 }
 
 # Inside the run's namespaces (the script starts itself again there): the
-# root is put together, the clone made, and the test command run in it.
+# root is put together over LOWER, what changes going into UPPER, and the
+# clone made; then either the test command run in it, with its options, or
+# (PYRAMID_RELEASE_RUN=packages) only the packages the test command installs
+# installed, with setup.sh's options (what apt is told for this run is not
+# kept).
 if [ -n "${PYRAMID_RELEASE_RUN:-}" ]; then
-    base=$1 run=$2 apt_options=$3
-    shift 3
-    root=$run/root
-    mkdir -p "$root" "$run/upper" "$run/work"
-    mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/upper,workdir=$run/work" "$root"
-    # A process table of the run's own, the host's devices, and the fresh
-    # memory-backed folders a booted system has.
-    mount -t proc proc "$root/proc"
-    mount --rbind /sys "$root/sys"
-    mount --bind /dev "$root/dev"
-    mount --bind /dev/pts "$root/dev/pts"
-    mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
-    mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
-    mount -t tmpfs -o mode=755,nosuid,nodev tmpfs "$root/run"
-    mkdir -p "$root/run/lock"
-    cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-    # The certificate authorities this machine adds to Debian's, which its
-    # users trust too (HTTPS from here may pass through them: npm's
-    # registry, say): in the root's store once ca-certificates is installed.
-    if [ -d /usr/local/share/ca-certificates ]; then
-        mkdir -p "$root/usr/local/share/ca-certificates"
-        cp -R /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
-        [ ! -x "$root/usr/sbin/update-ca-certificates" ] || chroot "$root" update-ca-certificates >/dev/null
+    lower=$1 upper=$2 root=$3 apt_options=$4
+    shift 4
+    pyramid_root_mount "$root" "$lower" "$upper" "$apt_options"
+    if [ "$PYRAMID_RELEASE_RUN" = packages ]; then
+        # (The clone goes with the root's /tmp, and apt's lists and
+        # downloads are not kept.)
+        git clone -q "$PWD" "$root/tmp/pyramid"
+        git -C "$root/tmp/pyramid" checkout -q --detach "$(git rev-parse HEAD)"
+        # shellcheck disable=SC2016 # expanded by the inner shell
+        pyramid_root_run "$root" sh -c 'cd /tmp/pyramid && scripts/setup.sh --test "$@" \
+            && apt-get clean && rm -rf /var/lib/apt/lists/* /etc/apt/apt.conf.d/99pyramid-test-release' \
+            scripts/setup.sh "$@"
+        exit
     fi
-    # The packages the run downloads go once they are installed: the run's
-    # layer would otherwise keep a second copy of each (over a gigabyte).
-    {
-        echo 'APT::Keep-Downloaded-Packages "false";'
-        [ -z "$apt_options" ] || echo "$apt_options"
-    } >"$root/etc/apt/apt.conf.d/99pyramid-test-release"
-
     git clone -q "$PWD" "$root/root/pyramid"
     git -C "$root/root/pyramid" checkout -q --detach "$(git rev-parse HEAD)"
     # shellcheck disable=SC1091 # the root's own release file
-    echo "test-release: $(git log -1 --format='%h %s') on $(. "$root/etc/os-release" && echo "$PRETTY_NAME")"
-
-    exec chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    echo "test-release: $(git log -1 --format='%h %s') on $(. "$root/etc/os-release" && echo "$PRETTY_NAME")," \
+        "$(pyramid_root_run "$root" uname -m) (uname -m)"
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    pyramid_root_run "$root" ${PYRAMID_RELEASE_TIME_FACTOR:+PYRAMID_TIME_FACTOR=$PYRAMID_RELEASE_TIME_FACTOR} \
         sh -c 'cd /root/pyramid && exec scripts/test.sh "$@"' scripts/test.sh "$@"
+    exit
 fi
 
-allow_expired=""
-if [ "${1:-}" = --allow-expired ]; then
-    allow_expired=$1
+allow_expired="" arch=""
+while :; do
+    case "${1:-}" in
+        --allow-expired) allow_expired=$1 ;;
+        --arch) [ -n "${2:-}" ] || usage; arch=$2; shift ;;
+        *) break ;;
+    esac
     shift
-fi
+done
 [ "$#" -ge 1 ] || usage
 release=$1
 shift
 case "$release" in "" | -* | */* | .*) usage ;; esac
+case "$arch" in *[!a-z0-9]*) usage ;; esac
 
 if [ "$(id -u)" -ne 0 ]; then
     # shellcheck disable=SC2086 # the option, or nothing
-    exec sudo "$self" $allow_expired "$release" "$@"
+    exec sudo "$self" $allow_expired ${arch:+--arch "$arch"} "$release" "$@"
 fi
 # What apt is told, in the base while it is made and in the run's root.
 apt_options=""
@@ -94,97 +99,14 @@ if [ -n "$allow_expired" ]; then
     echo "test-release: --allow-expired: apt takes the mirror's Release files even past their Valid-Until date"
 fi
 scripts/setup.sh --release
-
-seconds() { date +%s; }
-
-# Removes a folder, unless something is mounted below it (which the removal
-# would reach into).
-remove() {
-    if grep -Fq " $1/" /proc/self/mountinfo; then
-        echo "test-release: $1 is still mounted on; left in place" >&2
-        return 1
-    fi
-    rm -rf "$1"
-}
-took() { echo "$(($(seconds) - $1)) s"; }
-
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/pyramid/releases
-base=$cache/$release
-
-# The mirrors apt uses here for Debian and for its security updates.
-mirror() {
-    # shellcheck disable=SC2016 # a field of apt's, not the shell's
-    apt-get indextargets --format '$(REPO_URI)' "Label: $1" | sort -u | head -n 1
-}
-
-# served URI SUITE: whether the mirror at URI has SUITE.
-served() {
-    _served=$(mktemp -d)
-    _status=0
-    /usr/lib/apt/apt-helper download-file "${1%/}/dists/$2/Release" "$_served/Release" >/dev/null 2>&1 \
-        || _status=1
-    rm -rf "$_served"
-    return "$_status"
-}
-
-# One run at a time makes the base; the others wait for it.
-mkdir -p "$cache"
-exec 9>"$cache/$release.lock"
-flock 9
-if [ ! -e "$base/etc/pyramid-base" ]; then
-    archive=$(mirror Debian)
-    security=$(mirror Debian-Security)
-    [ -n "$archive" ] || { echo "test-release: apt here uses no Debian mirror" >&2; exit 1; }
-    echo "test-release: making the minimal base of $release from $archive"
-    started=$(seconds)
-    remove "$base.new"
-    # Any mount debootstrap or a package makes in the new root stays in a
-    # mount namespace of its own.
-    unshare --mount --propagation private \
-        debootstrap --variant=minbase "$release" "$base.new" "$archive" >"$cache/$release.log" 2>&1 || {
-        tail -n 20 "$cache/$release.log" >&2
-        echo "test-release: debootstrap failed; its log is $cache/$release.log" >&2
-        exit 1
-    }
-    rm -f "$base.new/etc/apt/sources.list"
-    # The release's updates and security updates, where the mirrors have
-    # them (unstable has neither).
-    suites=$release
-    served "$archive" "$release-updates" && suites="$suites $release-updates"
-    {
-        printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\n' "$archive" "$suites"
-        printf 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg\n'
-        if [ -n "$security" ] && served "$security" "$release-security"; then
-            printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\n' "$security" "$release"
-            printf 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg\n'
-        fi
-    } >"$base.new/etc/apt/sources.list.d/debian.sources"
-    # No service that a package installs is started inside the root.
-    printf '#!/bin/sh\nexit 101\n' >"$base.new/usr/sbin/policy-rc.d"
-    chmod 755 "$base.new/usr/sbin/policy-rc.d"
-    cp -L /etc/resolv.conf "$base.new/etc/resolv.conf"
-    # (What apt is told for this run stays out of the base, which later runs
-    # share.)
-    expired_conf=$base.new/etc/apt/apt.conf.d/99pyramid-test-release
-    [ -z "$apt_options" ] || echo "$apt_options" >"$expired_conf"
-    # shellcheck disable=SC2016 # expanded by the inner shell
-    unshare --mount --propagation private sh -c 'mount -t proc proc "$1/proc" && chroot "$1" sh -c \
-        "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get upgrade -y -qq \
-        && apt-get clean && rm -rf /var/lib/apt/lists/*"' sh "$base.new" >>"$cache/$release.log" 2>&1 || {
-        tail -n 20 "$cache/$release.log" >&2
-        echo "test-release: updating the base failed; its log is $cache/$release.log" >&2
-        exit 1
-    }
-    rm -f "$expired_conf"
-    date -u +%Y-%m-%dT%H:%M:%SZ >"$base.new/etc/pyramid-base"
-    mv "$base.new" "$base"
-    echo "test-release: base made in $(took "$started")"
-fi
-flock -u 9
+[ -n "$arch" ] || arch=$(dpkg --print-architecture)
+emulated=no
+! pyramid_emulated "$arch" || emulated=yes
 
 git diff --quiet HEAD -- || echo "test-release: changes not committed are left out: the run tests the committed HEAD"
-run=$(mktemp -d "$cache/run.XXXXXX")
+run=""
 child=""
+emulating=""
 # shellcheck disable=SC2317 # called by the traps
 cleanup() {
     status=$?
@@ -198,7 +120,8 @@ cleanup() {
         echo "test-release: stopped; the run's processes and mounts ended with it" >&2
     fi
     # (The run's mounts went with its namespace.)
-    remove "$run" || true
+    [ -z "$run" ] || pyramid_remove "$run" || true
+    [ -z "$emulating" ] || pyramid_emulate_end || true
     exit "$status"
 }
 trap cleanup EXIT
@@ -206,14 +129,86 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-started=$(seconds)
-# (A command started in the background ignores interrupts; the run's own
-# processes must not inherit that.)
-PYRAMID_RELEASE_RUN=1 env --default-signal=INT,QUIT unshare --mount --propagation private --pid --fork --kill-child \
-    "$self" "$base" "$run" "$apt_options" "$@" &
-child=$!
+# in_run MODE LOWER UPPER ROOT [OPTION...]: the script again, in mount and
+# process namespaces of its own, in MODE (above); returns its status.
+in_run() {
+    # (A command started in the background ignores interrupts; the run's
+    # own processes must not inherit that.)
+    _mode=$1 _lower=$2 _upper=$3 _root=$4
+    shift 4
+    PYRAMID_RELEASE_RUN=$_mode env --default-signal=INT,QUIT unshare --mount --propagation private \
+        --pid --fork --kill-child "$self" "$_lower" "$_upper" "$_root" "$apt_options" "$@" &
+    child=$!
+    _status=0
+    wait "$child" || _status=$?
+    child=""
+    return "$_status"
+}
+
+if [ "$emulated" = yes ]; then
+    pyramid_emulate_begin
+    emulating=yes
+fi
+pyramid_base "$release" "$arch" "$apt_options"
+base=$pyramid_base
+lower=$base
+options=""
+if [ "$emulated" = yes ]; then
+    echo "test-release: left out under emulation: the Windows tree (--without windows), as pyramid.exe is" \
+        "an x86-64 program, which Debian's Wine for arm64 does not run (it runs Windows programs for ARM," \
+        "for which Debian has no compiler); the web tree (--without web), as the page is WebAssembly, the" \
+        "same on every machine and tested on this one, and Emscripten with the three browsers is some 450" \
+        "packages more to install, which with its build and its runs emulated would take longer than all" \
+        "the rest"
+    options="--without windows --without web"
+    # Emulated, what the tests run here runs 3 to 10 times slower than on
+    # this machine itself (lintian's look at the package the most).
+    PYRAMID_RELEASE_TIME_FACTOR=10
+    export PYRAMID_RELEASE_TIME_FACTOR
+    echo "test-release: what holds only at native speed (a first frame's bound, each test's time limit)" \
+        "is stretched $PYRAMID_RELEASE_TIME_FACTOR times (PYRAMID_TIME_FACTOR=$PYRAMID_RELEASE_TIME_FACTOR)"
+
+    # The layer of the test command's packages, for the base and the
+    # commit's setup.sh; made while no run uses the one there.
+    layer=$base.packages
+    key=$({
+        cat "$base/etc/pyramid-base"
+        git show HEAD:scripts/setup.sh HEAD:scripts/lib.sh
+        echo "$options"
+    } | sha256sum | cut -d ' ' -f 1)
+    exec 6>"$layer.lock"
+    flock -s 6
+    if [ "$(cat "$layer/etc/pyramid-packages" 2>/dev/null || true)" != "$key" ]; then
+        flock -u 6
+        flock 6
+        if [ "$(cat "$layer/etc/pyramid-packages" 2>/dev/null || true)" != "$key" ]; then
+            echo "test-release: installing the test command's packages under emulation, into a layer kept over the base"
+            started=$(pyramid_seconds)
+            pyramid_remove "$layer"
+            pyramid_remove "$layer.new"
+            rm -rf "$layer.new.work"
+            run=$(mktemp -d "$pyramid_cache/releases/run.XXXXXX")
+            # shellcheck disable=SC2086 # the options, a word each
+            in_run packages "$base" "$layer.new" "$run/root" $options || {
+                echo "test-release: installing the test command's packages failed" >&2
+                exit 1
+            }
+            pyramid_remove "$run"
+            run=""
+            rm -rf "$layer.new.work"
+            echo "$key" >"$layer.new/etc/pyramid-packages"
+            mv "$layer.new" "$layer"
+            echo "test-release: packages installed in $(pyramid_took "$started")"
+        fi
+        flock -s 6
+    fi
+    lower=$layer:$base
+fi
+
+run=$(mktemp -d "$pyramid_cache/releases/run.XXXXXX")
+started=$(pyramid_seconds)
 status=0
-wait "$child" || status=$?
-child=""
-echo "test-release: the test command on $release ended with status $status in $(took "$started")"
+# shellcheck disable=SC2086 # the options, a word each
+in_run test "$lower" "$run/upper" "$run/root" $options "$@" || status=$?
+echo "test-release: the test command on $release ($arch) ended with status $status in $(pyramid_took "$started")"
 exit "$status"
