@@ -57,7 +57,7 @@ if (!engine || !folder || !(ticks >= 2)) {
     process.exit(2);
 }
 
-const server = await StaticServer.start(folder, Watcher);
+const server = await StaticServer.start(folder, {prelude: Watcher});
 const browser = await openBrowser(engine, {width: 1280, height: 1024});
 try {
     await browser.goto(server.url('index.html'));

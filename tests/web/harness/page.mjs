@@ -82,12 +82,13 @@ export async function layoutOf(browser) {
     })()`);
 }
 
-// A browser of the case's engine (options as openBrowser() takes them)
-// with the page at path under the page's folder loaded: {server, browser}.
-// prelude is a script the page runs before its own. The case closes it with
-// close().
-export async function openPage(path, view = LargeView, prelude = '') {
-    const server = await StaticServer.start(PageFolder, prelude);
+// A browser of the case's engine (view as openBrowser() takes it) with the
+// page at path under the page's folder loaded: {server, browser}. serving
+// is how the server serves it, as StaticServer.start() takes it (a prelude
+// run in the page before its own scripts, headers, answers in place of
+// files). The case closes it with close().
+export async function openPage(path, view = LargeView, serving = {}) {
+    const server = await StaticServer.start(PageFolder, serving);
     const stopServer = keepToClose(() => server.stop());
     let browser;
     try {
@@ -113,8 +114,8 @@ export async function openPage(path, view = LargeView, prelude = '') {
 
 // The program's page, shown: openPage()'s and the layout once the form is
 // shown.
-export async function showPage(view = LargeView, prelude = '') {
-    const page = await openPage('index.html', view, prelude);
+export async function showPage(view = LargeView, serving = {}) {
+    const page = await openPage('index.html', view, serving);
     try {
         await page.browser.waitUntil(CanvasShown);
         page.layout = await layoutOf(page.browser);

@@ -36,7 +36,7 @@ describe(`the error dialog in ${Engine}`, () => {
     // goes on with a form that draws nothing.
     for (const {name, accept} of Answers) {
         test(`without WebGL the context failure is asked about: ${name}`, async () => {
-            const page = await openPage('index.html', {...LargeView, webgl: false}, RecordRefusals);
+            const page = await openPage('index.html', {...LargeView, webgl: false}, {prelude: RecordRefusals});
             try {
                 const {browser} = page;
                 const dialog = await browser.dialog();
@@ -75,7 +75,7 @@ describe(`the error dialog in ${Engine}`, () => {
     // Either way its timers stop and the page says the program has ended.
     for (const {name, accept} of Answers) {
         test(`a failing handler's error is asked about once: ${name}`, async () => {
-            const page = await openPage('tests/web/error_dialog.html', LargeView, CountTimerFirings);
+            const page = await openPage('tests/web/error_dialog.html', LargeView, {prelude: CountTimerFirings});
             try {
                 const {browser} = page;
                 const dialog = await browser.dialog();

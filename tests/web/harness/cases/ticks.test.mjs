@@ -51,7 +51,7 @@ function onGrid(times) {
 
 describe(`the ticks in ${Engine}`, () => {
     test('the ticks keep the 100 ms grid laid at the press', async () => {
-        const page = await showPage(LargeView, RecordFrameStarts);
+        const page = await showPage(LargeView, {prelude: RecordFrameStarts});
         try {
             const {browser, layout} = page;
             const button = centre(layout.button);
