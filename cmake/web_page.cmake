@@ -1,6 +1,7 @@
-# The page: index.html with the program's script and WebAssembly beside it,
-# and the icon, which is the page's. (The web tests' pages are made from the
-# same template, index.html.in.)
+# The page: index.html with its style sheet and its first script, which
+# loads the program's script and WebAssembly beside them, and the icon,
+# which is the page's. (The web tests' pages are made from the same
+# template, index.html.in.)
 if(NOT PYRAMID_BACKEND STREQUAL "web")
   return()
 endif()
@@ -11,5 +12,7 @@ foreach(size IN LISTS PYRAMID_ICON_SIZES)
     "\n<link rel=\"icon\" type=\"image/png\" sizes=\"${size}x${size}\" href=\"pyramid-${size}.png\">")
   configure_file(icons/pyramid-${size}.png ${CMAKE_BINARY_DIR}/pyramid-${size}.png COPYONLY)
 endforeach()
-set(PYRAMID_WEB_SCRIPT pyramid.js)
+set(PYRAMID_WEB_PROGRAM pyramid)
 configure_file(platform/web/index.html.in ${CMAKE_BINARY_DIR}/index.html @ONLY)
+configure_file(platform/web/page.css ${CMAKE_BINARY_DIR}/page.css COPYONLY)
+configure_file(platform/web/start.js ${CMAKE_BINARY_DIR}/start.js COPYONLY)

@@ -120,10 +120,12 @@ chmod 0644 "$portable/LICENSE" "$portable/README.txt"
 find "$work/zip" -exec touch -d "@$stamp" {} +
 (cd "$work/zip" && find "pyramid-$version-win64" | sort | zip -q -X -@ "$dist/$zip")
 
-# The web page: one folder with the page, the program and the icons.
+# The web page: one folder with the page, its style sheet and first script,
+# the program and the icons.
 site=$work/web/pyramid-$version-web
 mkdir -p "$site"
-cp "$web/index.html" "$web/pyramid.js" "$web/pyramid.wasm" "$web/pyramid.svg" "$web"/pyramid-*.png "$site/"
+cp "$web/index.html" "$web/page.css" "$web/start.js" "$web/pyramid.js" "$web/pyramid.wasm" \
+    "$web/pyramid.svg" "$web"/pyramid-*.png "$site/"
 chmod 0755 "$site"
 chmod 0644 "$site"/*
 tar -C "$work/web" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" -cf - \

@@ -291,8 +291,9 @@ private slots:
         QVERIFY2(untar.ExitedWith(0), qPrintable(untar.Describe()));
         const QString top = QStringLiteral("pyramid-%1-web").arg(FVersion);
         QCOMPARE(QDir(site.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {top});
-        QStringList page {QStringLiteral("index.html"), QStringLiteral("pyramid.js"),
-            QStringLiteral("pyramid.wasm"), QStringLiteral("pyramid.svg")};
+        QStringList page {QStringLiteral("index.html"), QStringLiteral("page.css"),
+            QStringLiteral("start.js"), QStringLiteral("pyramid.js"), QStringLiteral("pyramid.wasm"),
+            QStringLiteral("pyramid.svg")};
         for (const int size : IconSizes())
             page << QStringLiteral("pyramid-%1.png").arg(size);
         page.sort();

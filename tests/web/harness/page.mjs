@@ -126,6 +126,22 @@ export async function showPage(view = LargeView, serving = {}) {
     return page;
 }
 
+// The program's page, served anew and shown in a browser the case keeps
+// open for several pages: {server, browser, layout}. The case stops the
+// server with close().
+export async function showPageIn(browser, serving = {}) {
+    const server = await StaticServer.start(PageFolder, serving);
+    const stopServer = keepToClose(() => server.stop());
+    try {
+        await browser.goto(server.url('index.html'));
+        await browser.waitUntil(CanvasShown);
+        return {server, browser, layout: await layoutOf(browser), close: stopServer};
+    } catch (error) {
+        await stopServer();
+        throw error;
+    }
+}
+
 // The drawing area's box in the view's screenshot, in device pixels.
 function deviceBox(area, density) {
     return {
