@@ -159,7 +159,9 @@ class PuppeteerPage extends Page {
             headless: true,
             defaultViewport: null,
             args: [],
-            extraPrefsFirefox: {},
+            // A page opened from disk may read no other file, as in
+            // Firefox as its users have it (puppeteer lets it).
+            extraPrefsFirefox: {'security.fileuri.strict_origin_policy': true},
         };
         if (engine === 'chromium') {
             // Chromium refuses to start as root with its sandbox on; users
