@@ -121,11 +121,11 @@ find "$work/zip" -exec touch -d "@$stamp" {} +
 (cd "$work/zip" && find "pyramid-$version-win64" | sort | zip -q -X -@ "$dist/$zip")
 
 # The web page: one folder with the page, its style sheet and first script,
-# the program and the icons.
+# the program, the icons, the web app manifest and the service worker.
 site=$work/web/pyramid-$version-web
 mkdir -p "$site"
 cp "$web/index.html" "$web/page.css" "$web/start.js" "$web/pyramid.js" "$web/pyramid.wasm" \
-    "$web/pyramid.svg" "$web"/pyramid-*.png "$site/"
+    "$web/manifest.webmanifest" "$web/service-worker.js" "$web/pyramid.svg" "$web"/pyramid-*.png "$site/"
 chmod 0755 "$site"
 chmod 0644 "$site"/*
 tar -C "$work/web" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" -cf - \

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds pyramid as a web page with Emscripten into build-web/: index.html,
-# with the program's script (pyramid.js), its WebAssembly (pyramid.wasm) and
-# the icons beside it (the preset web). Installs Emscripten and CMake first
-# when they are missing.
+# with its style sheet and first script, the program's script (pyramid.js)
+# and WebAssembly (pyramid.wasm), the icons, the web app manifest and the
+# service worker beside it (the preset web). Installs Emscripten and CMake
+# first when they are missing.
 #
 #   scripts/build-web.sh
 set -eu

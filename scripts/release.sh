@@ -33,9 +33,11 @@ cd "$work/source"
 cmake --preset release -B "$work/linux"
 cmake --preset windows -B "$work/windows"
 cmake --preset web -B "$work/web"
-for tree in linux windows web; do
+for tree in linux windows; do
     cmake --build "$work/$tree" --parallel "$jobs" --target pyramid
 done
+# (The whole page: the program, and the service worker made for it.)
+cmake --build "$work/web" --parallel "$jobs" --target pyramid_page
 cd - >/dev/null
 
 "$work/source/packaging/make-release.sh" dist "$work/linux" "$work/windows/pyramid.exe" "$work/web"

@@ -1,7 +1,9 @@
 // The page's first script. It loads the program (PROGRAM.js, which this
 // script's data-program names, and PROGRAM.wasm beside it), and whatever
 // keeps the program from starting the page says in its status line, in one
-// sentence with what to do, as soon as it is known.
+// sentence with what to do, as soon as it is known. With data-service-worker
+// it also has the browser keep the page's files, so that the page starts
+// again with the network off.
 //
 // Written without the newer syntax (no arrow functions, no let), so that a
 // browser too old for WebAssembly is told so rather than stopping at a
@@ -14,6 +16,7 @@
 
     var me = document.currentScript;
     var program = me.getAttribute('data-program');
+    var worker = me.getAttribute('data-service-worker');
     var script = program + '.js';
     var wasm = program + '.wasm';
     var line = document.getElementById('pyramid-status');
@@ -227,4 +230,14 @@
             awaited = wasm;
     });
     document.body.appendChild(element);
+
+    // Kept for use offline, once the page has all it needs: where the browser
+    // can keep it (not from a file, nor in a browser without service workers).
+    if (worker && 'serviceWorker' in navigator && !fromFile()) {
+        addEventListener('load', function() {
+            navigator.serviceWorker.register(worker).catch(function(error) {
+                console.warn(program + ': the page cannot be kept for use offline: ' + describe(error));
+            });
+        });
+    }
 })();

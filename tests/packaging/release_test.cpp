@@ -211,6 +211,11 @@ private slots:
             const ProcessResult msi = Command(QStringLiteral("msiextract"),
                 {QStringLiteral("-C"), release + QStringLiteral("/msi"), Msi(release)});
             QVERIFY2(msi.ExitedWith(0), qPrintable(msi.Describe()));
+            QVERIFY(QDir().mkpath(release + QStringLiteral("/web")));
+            const ProcessResult untar = Command(QStringLiteral("tar"),
+                {QStringLiteral("-xzf"), release + QStringLiteral("/pyramid-%1-web.tar.gz").arg(FVersion),
+                    QStringLiteral("-C"), release + QStringLiteral("/web")});
+            QVERIFY2(untar.ExitedWith(0), qPrintable(untar.Describe()));
         }
     }
 
@@ -284,24 +289,42 @@ private slots:
         QCOMPARE(Contents(Unsigned() + QStringLiteral("/pyramid-%1-win64/pyramid.exe").arg(FVersion)),
             Contents(QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE)));
 
-        QTemporaryDir site;
-        const ProcessResult untar = Command(QStringLiteral("tar"),
-            {QStringLiteral("-xzf"), Signed() + QStringLiteral("/pyramid-%1-web.tar.gz").arg(FVersion),
-                QStringLiteral("-C"), site.path()});
-        QVERIFY2(untar.ExitedWith(0), qPrintable(untar.Describe()));
+        const QString site = Signed() + QStringLiteral("/web");
         const QString top = QStringLiteral("pyramid-%1-web").arg(FVersion);
-        QCOMPARE(QDir(site.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {top});
+        QCOMPARE(QDir(site).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {top});
         QStringList page {QStringLiteral("index.html"), QStringLiteral("page.css"),
             QStringLiteral("start.js"), QStringLiteral("pyramid.js"), QStringLiteral("pyramid.wasm"),
+            QStringLiteral("manifest.webmanifest"), QStringLiteral("service-worker.js"),
             QStringLiteral("pyramid.svg")};
         for (const int size : IconSizes())
             page << QStringLiteral("pyramid-%1.png").arg(size);
         page.sort();
-        QCOMPARE(FilesUnder(site.filePath(top)), page);
+        QCOMPARE(FilesUnder(site + QLatin1Char('/') + top), page);
         for (const QString& file : page)
-            QVERIFY2(Contents(site.filePath(top + QLatin1Char('/') + file))
+            QVERIFY2(Contents(site + QLatin1Char('/') + top + QLatin1Char('/') + file)
                     == Contents(QStringLiteral(PYRAMID_WEB_DIR "/") + file),
                 qPrintable(file));
+    }
+
+    // The page's service worker keeps every other file of the tarball's page
+    // for use offline, and no file that is not there: one it did not list
+    // would be missing with the network off, and one missing that it lists
+    // would keep it from keeping any.
+    void serviceWorkerKeepsTheWholePage()
+    {
+        const QString page = Signed() + QStringLiteral("/web/pyramid-%1-web").arg(FVersion);
+        const QString worker = QString::fromUtf8(Contents(page + QStringLiteral("/service-worker.js")));
+        const QRegularExpressionMatch listed = QRegularExpression(
+            QStringLiteral("^const Files = (\\[.*\\]);$"), QRegularExpression::MultilineOption)
+                                                   .match(worker);
+        QVERIFY2(listed.hasMatch(), "the service worker lists no files");
+        QStringList kept;
+        for (const QJsonValue& file : QJsonDocument::fromJson(listed.captured(1).toUtf8()).array())
+            kept << file.toString();
+        kept.sort();
+        QStringList files = FilesUnder(page);
+        files.removeOne(QStringLiteral("service-worker.js"));
+        QCOMPARE(kept, files);
     }
 
     void signaturesVerifyAndCatchAChange_data()
