@@ -33,15 +33,20 @@ var LibraryPyramidPage = {
       element.style.margin = '0';
     },
 
-    // A form in a view too narrow or too low for it (a phone's) is shown
-    // whole, scaled down as one, at the view's top-left corner; in one that
-    // has room, as it is. The form keeps its size in CSS pixels, which the
-    // program lays out by; what the user sees is the scaled one, whose
-    // factor the form keeps (pyramidScale) for its canvases.
+    // On a phone or a tablet (whose pointer is a finger), a form in a view
+    // too narrow or too low for it is shown whole, scaled down as one, at
+    // the view's top-left corner; in one that has room, as it is. Anywhere
+    // else it is shown as it is, and the page scrolls: there a small view is
+    // as often the browser's zoom, which makes the form as large as the
+    // user asked for, as a small window. The form keeps its size in CSS
+    // pixels, which the program lays out by; what the user sees is the
+    // scaled one, whose factor the form keeps (pyramidScale) for its
+    // canvases.
     fit: function(form) {
       var view = document.documentElement;
-      var scale = Math.min(1, view.clientWidth / parseFloat(form.style.width),
-                           view.clientHeight / parseFloat(form.style.height));
+      var scale = !matchMedia('(pointer: coarse)').matches ? 1
+          : Math.min(1, view.clientWidth / parseFloat(form.style.width),
+                     view.clientHeight / parseFloat(form.style.height));
       form.pyramidScale = scale;
       form.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
       if (scale < 1) {

@@ -10,7 +10,8 @@
 //     button's language);
 //   web_picture_check look PNG LEFT TOP WIDTH HEIGHT [FIRST VIEWPORT_W VIEWPORT_H [FORM_W FORM_H]]
 //     the part of the screenshot PNG at that box (in its pixels) as JSON:
-//     its size, how many of its pixels show the background, and, given
+//     its size, how many of its pixels show the background, the box around
+//     its dark pixels (a caption's, drawn dark on a light face), and, given
 //     FIRST and the viewport, the tick from FIRST on whose frame it shows as
 //     the model projects it in a form of that client size (the designed one
 //     unless given), or null.
@@ -33,6 +34,17 @@ namespace {
 QJsonArray Box(const QRect& rect)
 {
     return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// The box around the picture's pixels darker than half grey; empty if none.
+QRect Ink(const QImage& picture)
+{
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
 }
 
 QJsonObject Layout()
@@ -72,7 +84,8 @@ std::optional<QJsonObject> Look(const QStringList& arguments)
     const QRect box(arguments[3].toInt(), arguments[4].toInt(), arguments[5].toInt(), arguments[6].toInt());
     const QImage picture = screenshot.copy(box);
     QJsonObject look {{QStringLiteral("size"), QJsonArray {picture.width(), picture.height()}},
-        {QStringLiteral("background"), CountShowing(picture, PyramidModel::Background())}};
+        {QStringLiteral("background"), CountShowing(picture, PyramidModel::Background())},
+        {QStringLiteral("ink"), Box(Ink(picture))}};
     if (arguments.size() >= 10) {
         const QSize viewport(arguments[8].toInt(), arguments[9].toInt());
         const QSize form

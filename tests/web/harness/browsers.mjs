@@ -10,7 +10,10 @@
 
 import {AsyncLocalStorage} from 'node:async_hooks';
 import {spawn} from 'node:child_process';
+import {mkdir, mkdtemp, rm, writeFile} from 'node:fs/promises';
 import {createServer} from 'node:net';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
 import {setTimeout as sleep} from 'node:timers/promises';
 
 import puppeteer from 'puppeteer-core';
@@ -163,6 +166,7 @@ class PuppeteerPage extends Page {
             // Firefox as its users have it (puppeteer lets it).
             extraPrefsFirefox: {'security.fileuri.strict_origin_policy': true},
         };
+        let profile = null;
         if (engine === 'chromium') {
             // Chromium refuses to start as root with its sandbox on; users
             // are not root.
@@ -171,13 +175,43 @@ class PuppeteerPage extends Page {
             launch.args.push('--enable-unsafe-swiftshader', '--disable-component-update');
             if (!view.webgl)
                 launch.args.push('--disable-3d-apis');
-        } else if (!view.webgl) {
-            launch.extraPrefsFirefox['webgl.disabled'] = true;
+            if (view.zoom !== 1) {
+                // The browser's own zoom, as the user sets it in its
+                // settings: its default zoom level (20 % a step, in the
+                // steps' logarithm), in a profile of the browser's own.
+                profile = await mkdtemp(join(tmpdir(), 'pyramid-chromium-'));
+                await mkdir(join(profile, 'Default'));
+                await writeFile(join(profile, 'Default', 'Preferences'), JSON.stringify(
+                    {partition: {default_zoom_level: {x: Math.log(view.zoom) / Math.log(1.2)}}}));
+                launch.userDataDir = profile;
+            }
+        } else {
+            if (!view.webgl)
+                launch.extraPrefsFirefox['webgl.disabled'] = true;
+            // A touch screen is the pointer that matters, as on a phone
+            // (Firefox's pointer capabilities: 1 is a coarse pointer that
+            // cannot hover).
+            if (view.touch) {
+                launch.extraPrefsFirefox['ui.primaryPointerCapabilities'] = 1;
+                launch.extraPrefsFirefox['ui.allPointerCapabilities'] = 1;
+            }
         }
-        const browser = await puppeteer.launch(launch);
+        let browser;
+        try {
+            browser = await puppeteer.launch(launch);
+        } catch (error) {
+            if (profile)
+                await rm(profile, {recursive: true, force: true});
+            throw error;
+        }
         const close = keepToClose(async () => {
-            if (!(await settlesWithin(browser.close(), ClosingTime)))
-                browser.process()?.kill('SIGKILL');
+            try {
+                if (!(await settlesWithin(browser.close(), ClosingTime)))
+                    browser.process()?.kill('SIGKILL');
+            } finally {
+                if (profile)
+                    await rm(profile, {recursive: true, force: true});
+            }
         });
         // A step the browser fails (a driver command it lacks, say) closes
         // it, rather than leave it running with no one to close it.
@@ -211,8 +245,14 @@ class PuppeteerPage extends Page {
         return this.browser.version();
     }
 
-    async setView({width, height, density = 1, touch = false}) {
-        await this.page.setViewport({width, height, deviceScaleFactor: density, hasTouch: touch, isMobile: touch});
+    // (Chromium zooms the view itself: its size is the window's at no zoom.
+    // Firefox's zoom is not a driver's to set: a view zoomed is one at the
+    // zoom times the density, the zoom times smaller in CSS pixels, which is
+    // all a page can tell of the zoom.)
+    async setView({width, height, density = 1, touch = false, zoom = 1}) {
+        const zoomed = this.engine === 'firefox' ? zoom : 1;
+        await this.page.setViewport({width: width / zoomed, height: height / zoomed,
+            deviceScaleFactor: density * zoomed, hasTouch: touch, isMobile: touch});
     }
 
     async goto(url) {
@@ -283,11 +323,14 @@ async function freePort() {
 
 // WebKitGTK's MiniBrowser, through WebKitWebDriver. It has no headless
 // mode: it runs on the display the tests have. Its screen's density is
-// that of the display it starts on (GDK_SCALE), fixed for the session.
+// that of the display it starts on (GDK_SCALE), fixed for the session. Its
+// zoom is not a driver's to set: a view zoomed is one on a screen of the
+// zoom times the density, the zoom times smaller, which is all a page can
+// tell of the zoom.
 class WebKitPage extends Page {
     static async open(view) {
         const port = await freePort();
-        const environment = {...process.env, GDK_SCALE: String(view.density ?? 1)};
+        const environment = {...process.env, GDK_SCALE: String(view.density * view.zoom)};
         const driverProcess = spawn(process.env.PYRAMID_WEBKIT_DRIVER, [`--port=${port}`], {
             env: environment,
             stdio: ['ignore', 'ignore', 'inherit'],
@@ -340,7 +383,7 @@ class WebKitPage extends Page {
                     return null;
                 }
             }, 'WebKitWebDriver to start a session');
-            const page = new WebKitPage(driver, close, view.density);
+            const page = new WebKitPage(driver, close, view.density * view.zoom);
             await page.setView(view);
             return page;
         } catch (error) {
@@ -362,9 +405,11 @@ class WebKitPage extends Page {
     }
 
     // The window sized so that its view has the size asked for.
-    async setView({width, height, density = 1}) {
-        if (density !== this.density)
+    async setView({width, height, density = 1, zoom = 1}) {
+        if (density * zoom !== this.density)
             throw new Error('WebKitWebDriver cannot move a running browser to a screen of another density');
+        width /= zoom;
+        height /= zoom;
         const window = this.driver.manage().window();
         await window.setRect({x: 0, y: 0, width, height});
         const [innerWidth, innerHeight] = await this.evaluate('[innerWidth, innerHeight]');
@@ -466,10 +511,11 @@ class WebKitPage extends Page {
 export const Engines = ['chromium', 'firefox', 'webkit'];
 
 // A new browser of the engine whose page's view is width x height CSS
-// pixels at the given density (device pixels per CSS pixel), with touch, and
-// with WebGL unless told otherwise.
-export async function openBrowser(engine, {width, height, density = 1, touch = false, webgl = true}) {
-    const view = {width, height, density, touch, webgl};
+// pixels at the given density (device pixels per CSS pixel), with touch, with
+// WebGL unless told otherwise, and zoomed by zoom (its view then zoom times
+// smaller in CSS pixels, its density zoom times higher).
+export async function openBrowser(engine, {width, height, density = 1, touch = false, webgl = true, zoom = 1}) {
+    const view = {width, height, density, touch, webgl, zoom};
     if (engine === 'webkit')
         return WebKitPage.open(view);
     if (engine === 'chromium' || engine === 'firefox')

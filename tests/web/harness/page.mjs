@@ -142,13 +142,14 @@ export async function showPageIn(browser, serving = {}) {
     }
 }
 
-// The drawing area's box in the view's screenshot, in device pixels.
-function deviceBox(area, density) {
+// A box of the view (in CSS pixels) in the view's screenshot, in device
+// pixels.
+export function deviceBox(box, density) {
     return {
-        x: Math.round(area.x * density),
-        y: Math.round(area.y * density),
-        width: Math.round(area.width * density),
-        height: Math.round(area.height * density),
+        x: Math.round(box.x * density),
+        y: Math.round(box.y * density),
+        width: Math.round(box.width * density),
+        height: Math.round(box.height * density),
     };
 }
 

@@ -27,7 +27,8 @@ let shots = 0;
 
 // What the part of the screenshot (PNG) at box ({x, y, width, height} in
 // its pixels) shows: {size: [w, h], background: pixels showing the
-// background}, and with model ({first, viewport: [w, h], form: [w, h]}) also
+// background, ink: [x, y, w, h] the box around its pixels darker than half
+// grey (a caption's, say), in the part's pixels}, and with model ({first, viewport: [w, h], form: [w, h]}) also
 // tick: the tick from first on whose frame it shows as the model projects
 // it on that viewport in a form of that size (the designed one unless
 // given), or null.

@@ -27,39 +27,36 @@ function assertBox(actual, expected, what) {
 
 describe(`the page in ${Engine}`, () => {
     // The form at its designed place in a page that has room for it; in
-    // one that has not, at the page's top-left corner, shown whole, scaled
-    // down as one. The canvas and the button at their places in it, the
-    // button in the tab order and with the keyboard's focus, the canvas's
-    // buffer at the device's resolution for the canvas as shown.
+    // one that has not, moved, not scaled, so that its top-left corner and
+    // as much of it as can be are in view, and the page scrolls to the rest
+    // (a desktop's view is small as often by the browser's zoom as by its
+    // window). The canvas and the button at their places in it, the button
+    // in the tab order and with the keyboard's focus, the canvas's buffer
+    // at the device's resolution.
     const layouts = [
         {name: 'room for the form', view: LargeView, place: Designed.place},
         {name: 'a small page', view: {width: 600, height: 400}, place: [0, 0]},
-        {name: 'a narrow page', view: {width: 500, height: 900}, place: [0, 0]},
+        {name: 'a narrow page', view: {width: 500, height: 900}, place: [0, Designed.place[1]]},
     ];
     for (const {name, view, place} of layouts) {
-        test(`the form is laid out as designed, scaled to fit: ${name}`, async () => {
+        test(`the form keeps its designed layout and size, moved into a small view: ${name}`, async () => {
             const page = await showPage(view);
             try {
-                const {layout} = page;
-                // (A browser's window may give its view less than asked.)
-                const scale = Math.min(1, layout.view[0] / Designed.client[0], layout.view[1] / Designed.client[1]);
-                assert.equal(scale < 1, place[0] === 0, `the view is ${layout.view}`);
-                const shown = box => ({
-                    x: place[0] + (box.x - place[0]) * scale,
-                    y: place[1] + (box.y - place[1]) * scale,
-                    width: box.width * scale,
-                    height: box.height * scale,
-                });
+                const {browser, layout} = page;
                 const form = {x: place[0], y: place[1], width: Designed.client[0], height: Designed.client[1]};
                 assert.equal(layout.title, Designed.caption);
-                assertBox(layout.form, shown(form), 'the form');
-                assertBox(layout.area, shown(designedBox('area', place)), 'the canvas');
-                assertBox(layout.button, shown(designedBox('button', place)), 'the button');
-                assert.deepEqual(layout.buffer, DesignedViewport.map(length => Math.round(length * scale)));
+                assertBox(layout.form, form, 'the form');
+                assertBox(layout.area, designedBox('area', place), 'the canvas');
+                assertBox(layout.button, designedBox('button', place), 'the button');
+                assert.deepEqual(layout.buffer, DesignedViewport);
                 assert.equal(layout.caption, 'Жми');
                 assert.ok(layout.tabIndex >= 0);
                 assert.ok(layout.buttonFocused, 'the button has not the focus');
-                await assertNoPageErrors(page.browser);
+                const scrolls = await browser.evaluate(
+                    '[document.documentElement.scrollWidth, document.documentElement.scrollHeight]');
+                assert.ok(scrolls[0] >= form.x + form.width && scrolls[1] >= form.y + form.height,
+                    `the page scrolls over ${scrolls}, not to the form's far corner`);
+                await assertNoPageErrors(browser);
             } finally {
                 await page.close();
             }

@@ -1,7 +1,8 @@
 // The page on a phone: a view of 390 x 844 CSS pixels at three device
-// pixels each, with touch. The form is shown whole, scaled down, with the
-// button inside the view on load; a tap at the button's centre starts the
-// picture, as sharp as the screen shows it.
+// pixels each, with touch as its pointer. The form is shown whole, scaled
+// down, with the button inside the view on load (where a desktop's view of
+// that size, a zoomed one, say, scrolls); a tap at the button's centre
+// starts the picture, as sharp as the screen shows it.
 
 import assert from 'node:assert/strict';
 import {describe} from 'node:test';
@@ -17,7 +18,6 @@ function inside(box, view) {
 // WebKit is not asked: MiniBrowser's window is never narrower than its
 // toolbar (447 CSS pixels), a phone's screen at three device pixels a CSS
 // pixel would not fit on the tests' display, and its driver has no touch.
-// (The narrow page of page.test.mjs shows it scaling the form.)
 const skipped = Engine === 'webkit' && 'MiniBrowser cannot be made a phone: too wide a window, no touch';
 
 describe(`the page on a phone in ${Engine}`, () => {
