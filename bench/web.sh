@@ -63,7 +63,7 @@ done
 # What a server sends for the page (gzip -9 for one that compresses), and
 # the Linux executable without its debugging information.
 strip -o "$out/pyramid" "$program"
-for file in index.html pyramid.js pyramid.wasm; do gzip -9c "$page/$file"; done >"$out/page.gz"
+for file in index.html page.css start.js pyramid.js pyramid.wasm; do gzip -9c "$page/$file"; done >"$out/page.gz"
 executable=$(wc -c <"$out/pyramid")
 compressed=$(wc -c <"$out/page.gz")
 
