@@ -8,11 +8,11 @@
 import assert from 'node:assert/strict';
 import {readFile} from 'node:fs/promises';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 import {pathToFileURL} from 'node:url';
 
 import {openBrowser, waitFor} from '../browsers.mjs';
-import {CanvasShown, Engine, LargeView, PageFolder} from '../page.mjs';
+import {CanvasShown, Engine, LargeView, PageFolder, test} from '../page.mjs';
 import {StaticServer} from '../server.mjs';
 
 // What the page says to its visitor: its text as the browser shows it.
@@ -77,6 +77,11 @@ const Failures = [
         says: [/Content-Security-Policy does not let the page run WebAssembly/, /'wasm-unsafe-eval' in script-src/],
     },
     {
+        name: "a site's policy that refuses the page's fetch of its WebAssembly",
+        headers: {'Content-Security-Policy': "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'"},
+        says: [/Content-Security-Policy refused the page's file pyramid\.wasm \(connect-src\)/, /'self' in connect-src/],
+    },
+    {
         // As a browser whose WebAssembly is turned off (in its settings, or
         // by Lockdown Mode on Apple's devices) shows itself to a page.
         name: 'a browser without WebAssembly',
@@ -97,36 +102,46 @@ const Failures = [
     },
 ];
 
-describe(`a start that fails, told in the page, in ${Engine}`, () => {
-    let browser;
-    before(async () => {
-        browser = await openBrowser(Engine, LargeView);
-    });
-    after(async () => {
-        await browser?.close();
-    });
+// The failures told at once in one browser, one after another; each told
+// only once the page has waited for it in a browser of its own, beside
+// them, so that the waits pass together.
+const Lanes = [Failures.filter(failure => !failure.within), ...Failures.filter(failure => failure.within).map(
+    failure => [failure])];
 
-    for (const failure of Failures) {
-        test(failure.name, async () => {
-            let server = null;
-            let url = pathToFileURL(join(PageFolder, 'index.html')).href;
-            if (!failure.file) {
-                const {prelude, headers, answers} = failure;
-                server = await StaticServer.start(PageFolder, {prelude, headers, answers});
-                url = server.url('index.html');
-            }
-            try {
-                await browser.goto(url);
-                const said = await waitFor(async () => {
-                    const text = await browser.evaluate(Said);
-                    return text !== '' && text !== 'Loading\u2026' && text;
-                }, 'the page to say what is wrong', failure.within ?? Soon);
-                for (const words of failure.says)
-                    assert.match(said, words);
-                assertOneSentence(said);
-                assert.equal(await browser.evaluate(CanvasShown), false, 'the form is shown');
-            } finally {
-                await server?.stop();
+describe(`a start that fails, told in the page, in ${Engine}`, {concurrency: true}, () => {
+    for (const lane of Lanes) {
+        describe(lane.length > 1 ? 'told at once' : 'told after a wait', {concurrency: 1}, () => {
+            let browser;
+            before(async () => {
+                browser = await openBrowser(Engine, LargeView);
+            });
+            after(async () => {
+                await browser?.close();
+            });
+
+            for (const failure of lane) {
+                test(failure.name, async () => {
+                    let server = null;
+                    let url = pathToFileURL(join(PageFolder, 'index.html')).href;
+                    if (!failure.file) {
+                        const {prelude, headers, answers} = failure;
+                        server = await StaticServer.start(PageFolder, {prelude, headers, answers});
+                        url = server.url('index.html');
+                    }
+                    try {
+                        await browser.goto(url);
+                        const said = await waitFor(async () => {
+                            const text = await browser.evaluate(Said);
+                            return text !== '' && text !== 'Loading\u2026' && text;
+                        }, 'the page to say what is wrong', failure.within ?? Soon);
+                        for (const words of failure.says)
+                            assert.match(said, words);
+                        assertOneSentence(said);
+                        assert.equal(await browser.evaluate(CanvasShown), false, 'the form is shown');
+                    } finally {
+                        await server?.stop();
+                    }
+                });
             }
         });
     }

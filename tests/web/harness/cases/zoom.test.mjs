@@ -55,9 +55,10 @@ async function drawn(zoom) {
 
 describe(`the page zoomed in ${Engine}`, () => {
     test('at 200 % the form and its caption are drawn twice their size, the button reachable', async () => {
-        const normal = await drawn(1);
+        // (The two side by side, in browsers of their own; the case closes
+        // both, whatever becomes of the other.)
+        const [normal, zoomed] = await Promise.all([drawn(1), drawn(2)]);
         await normal.page.close();
-        const zoomed = await drawn(2);
         try {
             const {browser, layout} = zoomed.page;
             assert.equal(layout.density, 2);
