@@ -96,6 +96,10 @@ describe(`the page as sites put it up, in ${Engine}`, () => {
             const button = centre(layout.button);
             await browser.click(button.x, button.y);
             await waitForTickShown(browser, layout, 0);
+            // And at the folder's own address, where the installed app
+            // starts (the manifest's start_url).
+            await browser.goto(new URL('./', address).href);
+            await browser.waitUntil(CanvasShown);
         } finally {
             await page.close();
         }
