@@ -167,6 +167,9 @@
                     else if (error instanceof TypeError)
                         // The connection lost while the file came.
                         fail(unreachable(wasm), describe(error));
+                    else if (error instanceof RangeError)
+                        fail('The browser could not give the program its memory (' + describe(error) + '): close '
+                            + 'other tabs or programs, then load the page again.');
                     else
                         stopped(error);
                 });
@@ -179,7 +182,7 @@
                 else
                     fail(fromFile() ? FromFile : unreachable(wasm), describe(error));
             });
-        });
+        }).catch(stopped);
         // The instance comes later, to receive.
         return {};
     }

@@ -2,8 +2,9 @@
 // starting, the page says within a few seconds, in one sentence that names
 // what went wrong and what to do, in place of "Loading…". The page opened
 // from disk, a file of it missing, refused or damaged, the program's two
-// files from different builds, a policy of the site's that refuses
-// WebAssembly, a browser without it, and a file that never comes.
+// files from different builds, policies of the site's that refuse its
+// WebAssembly, a browser without it or short of memory for it, and a file
+// that never comes.
 
 import assert from 'node:assert/strict';
 import {readFile} from 'node:fs/promises';
@@ -29,6 +30,9 @@ function assertOneSentence(text) {
     assert.match(text, /^[^\n]*[^.\n]\.$/, `not one sentence: ${JSON.stringify(text)}`);
     assert.doesNotMatch(text.slice(0, -1), /\.\s/, `not one sentence: ${JSON.stringify(text)}`);
 }
+
+// The program's script.
+const Program = await readFile(join(PageFolder, 'pyramid.js'));
 
 // The program's script of another build: that of the tests' own page for
 // the error dialog, which a program of its own makes.
@@ -67,6 +71,12 @@ const Failures = [
         says: [/The page's file pyramid\.wasm is damaged/, /put the release's pyramid\.wasm on the server again/],
     },
     {
+        // Cut short, as an upload broken off leaves it.
+        name: 'pyramid.js damaged',
+        answers: {'pyramid.js': {body: Program.subarray(0, Program.length / 2)}},
+        says: [/The page's file pyramid\.js is damaged \(.*\): put the release's pyramid\.js on the server again/],
+    },
+    {
         name: 'pyramid.js of another build',
         answers: {'pyramid.js': {body: OtherBuild}},
         says: [/pyramid\.js and pyramid\.wasm are from different builds/],
@@ -87,6 +97,13 @@ const Failures = [
         name: 'a browser without WebAssembly',
         prelude: 'delete window.WebAssembly;',
         says: [/This browser runs no WebAssembly/, /turn it on in the browser's settings, or use a current browser/],
+    },
+    {
+        // As a browser short of memory refuses a program its own.
+        name: 'no memory for the program',
+        prelude: `for (const name of ['instantiate', 'instantiateStreaming'])
+            WebAssembly[name] = async () => { throw new RangeError('WebAssembly.Memory(): could not allocate memory'); };`,
+        says: [/^The browser could not give the program its memory \(.*could not allocate memory\): close other tabs/],
     },
     {
         name: 'start.js missing',
