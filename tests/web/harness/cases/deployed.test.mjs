@@ -83,7 +83,7 @@ describe(`the page as sites put it up, in ${Engine}`, () => {
         }
     });
 
-    test('after one visit it starts with the server gone, and draws', async () => {
+    test('after one visit the page starts and draws with its server gone', async () => {
         const page = await showPageIn(browser);
         try {
             await browser.waitUntil(Kept);
@@ -105,7 +105,7 @@ describe(`the page as sites put it up, in ${Engine}`, () => {
         }
     });
 
-    test('a new release shown on the next visit, and kept in place of the old', async () => {
+    test('a new release is shown on the next visit and kept in place of the old', async () => {
         const next = await nextRelease();
         const page = await showPageIn(browser);
         try {
@@ -132,7 +132,7 @@ describe(`the page as sites put it up, in ${Engine}`, () => {
     });
 
     const installSkipped = Engine !== 'chromium' && 'only Chromium tells a page its installability';
-    test('installable, with nothing missing', {skip: installSkipped}, async () => {
+    test('the page is installable, with nothing missing', {skip: installSkipped}, async () => {
         const page = await showPageIn(browser);
         try {
             const devTools = await browser.devTools();

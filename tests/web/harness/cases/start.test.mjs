@@ -137,7 +137,7 @@ describe(`a start that fails, told in the page, in ${Engine}`, {concurrency: tru
             });
 
             for (const failure of lane) {
-                test(failure.name, async () => {
+                test(`why the page cannot start is told in one sentence: ${failure.name}`, async () => {
                     let server = null;
                     let url = pathToFileURL(join(PageFolder, 'index.html')).href;
                     if (!failure.file) {
