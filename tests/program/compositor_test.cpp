@@ -21,6 +21,7 @@
 #include "tests/support/private_display.h"
 #include "tests/support/process.h"
 #include "tests/support/pyramid_model.h"
+#include "tests/support/time_factor.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -49,10 +50,12 @@ QString Tool(const char* name)
     return found;
 }
 
-// Waits up to milliseconds for ready() to hold.
+// Waits up to milliseconds, a bound at native speed stretched by the time
+// factor, for ready() to hold. An emulated run starts a compositor and the
+// program many times slower.
 bool WaitFor(const std::function<bool()>& ready, int milliseconds)
 {
-    const QDeadlineTimer deadline(milliseconds);
+    const QDeadlineTimer deadline(qint64(milliseconds) * TimeFactor().value_or(1));
     while (!ready()) {
         if (deadline.hasExpired())
             return false;
@@ -510,7 +513,7 @@ public:
     {
         FKeyboard.write(" ");
         FKeyboard.closeWriteChannel();
-        return FKeyboard.waitForFinished(10000) && FKeyboard.exitCode() == 0;
+        return FKeyboard.waitForFinished(10000 * TimeFactor().value_or(1)) && FKeyboard.exitCode() == 0;
     }
 
     // Its keyboard typed its one key.
@@ -620,6 +623,7 @@ class CompositorTest : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY2(TimeFactor().has_value(), "PYRAMID_TIME_FACTOR is not a whole number above 0");
         const QString name = qEnvironmentVariable("PYRAMID_COMPOSITOR");
         FCompositor = MakeCompositor(name);
         QVERIFY2(FCompositor != nullptr, qPrintable(QStringLiteral("no compositor called \"%1\"").arg(name)));
