@@ -50,12 +50,17 @@ QString Tool(const char* name)
     return found;
 }
 
-// Waits up to milliseconds, a bound at native speed stretched by the time
-// factor, for ready() to hold. An emulated run starts a compositor and the
-// program many times slower.
+// A bound at native speed, stretched by the time factor: an emulated run
+// starts a compositor and the program, and ticks, many times slower.
+int Stretched(int milliseconds)
+{
+    return milliseconds * TimeFactor().value_or(1);
+}
+
+// Waits up to milliseconds, stretched, for ready() to hold.
 bool WaitFor(const std::function<bool()>& ready, int milliseconds)
 {
-    const QDeadlineTimer deadline(qint64(milliseconds) * TimeFactor().value_or(1));
+    const QDeadlineTimer deadline(Stretched(milliseconds));
     while (!ready()) {
         if (deadline.hasExpired())
             return false;
@@ -513,7 +518,7 @@ public:
     {
         FKeyboard.write(" ");
         FKeyboard.closeWriteChannel();
-        return FKeyboard.waitForFinished(10000 * TimeFactor().value_or(1)) && FKeyboard.exitCode() == 0;
+        return FKeyboard.waitForFinished(Stretched(10000)) && FKeyboard.exitCode() == 0;
     }
 
     // Its keyboard typed its one key.
@@ -646,15 +651,14 @@ private slots:
     // turn, with the pointer still.
     void framesAreWholeAndTurn()
     {
-        StartAndPress();
+        int tick = 0;
+        StartAndSeeAFrame(tick);
         if (QTest::currentTestFailed())
             return;
-        int tick = 0;
         QString fault;
-        QVERIFY2(WaitFor([&] { return (fault = Fault(0, 0, tick)).isEmpty(); }, 5000), qPrintable(fault));
         int turned = 0;
         for (int look = 0; look < 5; ++look) {
-            QTest::qWait(200);
+            QTest::qWait(Stretched(200));
             const int before = tick;
             fault = Fault(0, before, tick);
             QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("look %1: %2").arg(look).arg(fault)));
@@ -667,14 +671,13 @@ private slots:
     // program ends with status 0 and says nothing.
     void closingEndsTheProgramQuietly()
     {
-        StartAndPress();
+        int tick = 0;
+        StartAndSeeAFrame(tick);
         if (QTest::currentTestFailed())
             return;
-        int tick = 0;
         QString fault;
-        QVERIFY2(WaitFor([&] { return (fault = Fault(0, 0, tick)).isEmpty(); }, 5000), qPrintable(fault));
         QVERIFY(FCompositor->CloseWindow());
-        const ProcessResult result = FProgram->Result(10000);
+        const ProcessResult result = FProgram->Result(Stretched(10000));
         QVERIFY2(result.ExitedWith(0), qPrintable(result.Describe()));
         QCOMPARE(result.standardError, QString());
     }
@@ -685,19 +688,18 @@ private slots:
     {
         if (FCompositor->Outputs() < 2)
             QSKIP("this compositor has one output here");
-        StartAndPress();
+        int tick = 0;
+        StartAndSeeAFrame(tick);
         if (QTest::currentTestFailed())
             return;
-        int tick = 0;
         QString fault;
-        QVERIFY2(WaitFor([&] { return (fault = Fault(0, 0, tick)).isEmpty(); }, 5000), qPrintable(fault));
         for (const int output : {1, 0}) {
             QVERIFY(FCompositor->MoveToOutput(output));
             const int moved = tick;
             QVERIFY2(WaitFor([&] { return (fault = Fault(output, moved, tick)).isEmpty(); }, 5000),
                 qPrintable(fault));
             // And it stays so.
-            QTest::qWait(1500);
+            QTest::qWait(Stretched(1500));
             const int before = tick;
             fault = Fault(output, before, tick);
             QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("1.5 s later: ") + fault));
@@ -709,6 +711,17 @@ private slots:
     }
 
 private:
+    // Starts the program and presses, then waits for a whole first frame;
+    // tick is the tick it shows.
+    void StartAndSeeAFrame(int& tick)
+    {
+        StartAndPress();
+        if (QTest::currentTestFailed())
+            return;
+        QString fault;
+        QVERIFY2(WaitFor([&] { return (fault = Fault(0, 0, tick)).isEmpty(); }, 5000), qPrintable(fault));
+    }
+
     // Starts the program; once its window shows, with nothing drawn, presses
     // Space in it.
     void StartAndPress()
