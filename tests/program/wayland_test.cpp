@@ -141,7 +141,8 @@ private slots:
         // One period to the first tick, then the frame; the rest is the
         // compositor's repaint and the grab: within 1.5 s at native speed.
         const qint64 bound = 1500 * *factor;
-        QVERIFY2(firstShown < bound, qPrintable(QStringLiteral("%1 ms, over %2 ms").arg(firstShown).arg(bound)));
+        QVERIFY2(
+            firstShown < bound, qPrintable(QStringLiteral("%1 ms, over %2 ms").arg(firstShown).arg(bound)));
 
         // The animation goes on showing: a second's worth of grabs differ.
         QList<QImage> pictures;
