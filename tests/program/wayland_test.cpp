@@ -140,7 +140,7 @@ private slots:
         qInfo("the first frame showed %lld ms after the key was sent", firstShown);
         // One period to the first tick, then the frame; the rest is the
         // compositor's repaint and the grab: within 1.5 s at native speed.
-        const qint64 bound = 1500 * *factor;
+        const qint64 bound = qint64 {1500} * *factor;
         QVERIFY2(
             firstShown < bound, qPrintable(QStringLiteral("%1 ms, over %2 ms").arg(firstShown).arg(bound)));
 
