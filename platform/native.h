@@ -41,7 +41,7 @@ public:
 enum class TAccessibleRole {
     Frame, // a top-level window, named by its caption
     PushButton, // named by its caption, pressed by its action
-    Animation, // a picture that moves, or will
+    Picture, // a picture, still or moving: spoken as an image
 };
 
 // What a screen reader is told of a window or control: what it is, its name
@@ -124,8 +124,10 @@ public:
     virtual bool CanPresent() const = 0;
     // Presents the back buffer of the context.
     virtual void SwapBuffers() = 0;
-    // Says what the area shows from now on, and tells screen readers that
-    // this has changed.
+    // Says what the area shows from now on, tells screen readers that this
+    // has changed, and has them say it then, though the keyboard's focus is
+    // elsewhere (on the button that started the animation, say), where the
+    // system offers a way to.
     virtual void SetDescription(const std::string& description) = 0;
 };
 

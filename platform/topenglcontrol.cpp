@@ -37,7 +37,7 @@ std::string ContextFailureAdvice(TContextStep step)
 } // namespace
 
 TOpenGLControl::TOpenGLControl(const TComponentLayout& layout)
-    : TControl(layout, "the drawing area", Native::TAccessibleRole::Animation)
+    : TControl(layout, "the drawing area", Native::TAccessibleRole::Picture)
 {
 }
 

@@ -49,7 +49,7 @@ public:
     // or while a frame presented could not be seen (its window minimised,
     // say). The first frame with a context starts the animation: from then
     // on the area's description is the layout's AnimatedDescription, and
-    // screen readers are told so.
+    // screen readers are told so, and say it, wherever the focus is.
     void SwapBuffers();
 
 protected:

@@ -251,8 +251,11 @@ void QtGLArea::SwapBuffers()
 
 void QtGLArea::SetDescription(const std::string& description)
 {
-    // Qt tells screen readers that the description changed.
-    FPlace->setAccessibleDescription(QString::fromStdString(description));
+    // Qt tells screen readers that the description changed; they say so
+    // only of what has the focus, which the area never has.
+    const QString text = QString::fromStdString(description);
+    FPlace->setAccessibleDescription(text);
+    QtAnnounce(FPlace, text);
 }
 
 std::unique_ptr<Native::GLArea> Native::CreateGLArea(

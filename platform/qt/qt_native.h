@@ -66,6 +66,10 @@ QIcon QtApplicationIcon();
 // the widget: Qt keeps the interface it first makes for a widget.
 void QtMakeAccessible(QWidget* widget, const Native::TAccessible& accessible);
 
+// Has screen readers say text now, politely, wherever the keyboard's focus
+// is in widget's window: widget is what it is about.
+void QtAnnounce(QWidget* widget, const QString& text);
+
 class QtFormWindow final : public Native::Window {
 public:
     QtFormWindow(const TFormLayout& layout, const Native::TAccessible& accessible,

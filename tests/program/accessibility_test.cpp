@@ -79,7 +79,7 @@ private slots:
         const TComponentLayout& button = Designed::Component(TComponentKind::Button);
         row("push button", AtSpi::Role::PushButton, button.Caption, "");
         const TComponentLayout& area = Designed::Component(TComponentKind::OpenGLControl);
-        row("animation", AtSpi::Role::Animation, area.AccessibleName, area.AccessibleDescription);
+        row("image", AtSpi::Role::Image, area.AccessibleName, area.AccessibleDescription);
     }
 
     void eachControlHasItsRoleNameAndDescription()
@@ -108,7 +108,7 @@ private slots:
         const std::optional<AtSpi::Node> form = StartedForm(program);
         QVERIFY2(form, "no window Form1 of an application pyramid in the AT-SPI tree");
         const std::optional<AtSpi::Node> button = form->Find(AtSpi::Role::PushButton);
-        const std::optional<AtSpi::Node> area = form->Find(AtSpi::Role::Animation);
+        const std::optional<AtSpi::Node> area = form->Find(AtSpi::Role::Image);
         QVERIFY2(button && area, form->Describe().c_str());
         const std::optional<TBounds> extents = area->OnScreen();
         QVERIFY(extents);

@@ -103,8 +103,8 @@ bool Node::Is(AtSpi::Role role) const
         return is == ATSPI_ROLE_FRAME;
     case Role::PushButton:
         return is == ATSPI_ROLE_PUSH_BUTTON;
-    case Role::Animation:
-        return is == ATSPI_ROLE_ANIMATION;
+    case Role::Image:
+        return is == ATSPI_ROLE_IMAGE;
     }
     return false;
 }

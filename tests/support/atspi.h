@@ -26,7 +26,7 @@ bool Enable(std::string& reason);
 enum class Role {
     Frame,
     PushButton,
-    Animation,
+    Image,
 };
 
 // One object of the tree: an application, a window, a control.

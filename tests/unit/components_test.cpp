@@ -681,7 +681,7 @@ void ScreenReadersGetRolesNamesLanguages()
         {"the button", TestHandle(Form1->Button1->Handle()).Accessible(),
             {Native::TAccessibleRole::PushButton, "Жми", "", "ru"}},
         {"the drawing area", TestHandle(Form1->OpenGLControl1->Handle()).Accessible(),
-            {Native::TAccessibleRole::Animation, std::string(area.AccessibleName),
+            {Native::TAccessibleRole::Picture, std::string(area.AccessibleName),
                 std::string(area.AccessibleDescription), ""}},
     };
     Check::RequireEqual(std::string(button.Caption), std::string("Жми"), "the button's caption");
