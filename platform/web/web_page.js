@@ -61,6 +61,36 @@ var LibraryPyramidPage = {
       if (languageLength > 0) element.lang = PyramidPage.text(language, languageLength);
     },
 
+    // Describes element by a hidden element beside it that holds text: a
+    // new one each time, in place of the one before. Chromium keeps in what
+    // it tells screen readers the text a hidden element had when it first
+    // described something, whatever the element holds later.
+    describe: function(element, text) {
+      var described = document.createElement('span');
+      described.id = 'pyramid-description-' + (++PyramidPage.descriptions);
+      described.hidden = true;
+      described.textContent = text;
+      element.after(described);
+      element.setAttribute('aria-describedby', described.id);
+      if (element.pyramidDescription) element.pyramidDescription.remove();
+      element.pyramidDescription = described;
+    },
+    descriptions: 0,
+
+    // Keeps element in the page, for screen readers, without being seen or
+    // taking room.
+    unseen: function(element) {
+      var style = element.style;
+      style.position = 'absolute';
+      style.width = '1px';
+      style.height = '1px';
+      style.margin = '0';
+      style.padding = '0';
+      style.overflow = 'hidden';
+      style.clipPath = 'inset(50%)';
+      style.whiteSpace = 'nowrap';
+    },
+
     // The page's line about the program: a polite live region, so that a
     // screen reader says what it comes to say. It stays in the page while
     // empty (taking no room), so that what it says later is announced.
@@ -160,12 +190,14 @@ var LibraryPyramidPage = {
     canvas.setAttribute('role', 'img');
     canvas.setAttribute('aria-label', PyramidPage.text(name, nameLength));
     PyramidPage.speak(canvas, language, languageLength);
-    var described = document.createElement('span');
-    described.id = 'pyramid-description-' + PyramidPage.handles.length;
-    described.hidden = true;
-    described.textContent = PyramidPage.text(description, descriptionLength);
-    canvas.setAttribute('aria-describedby', described.id);
-    canvas.pyramidDescription = described;
+    // What the program later says of it goes to a polite live region of its
+    // own, in the page before anything is said there (as screen readers
+    // need), which cannot be seen.
+    var told = document.createElement('p');
+    told.setAttribute('role', 'status');
+    told.setAttribute('aria-live', 'polite');
+    PyramidPage.unseen(told);
+    canvas.pyramidTold = told;
     // The drawing area takes no focus: a click on it leaves the keyboard's
     // focus where it was.
     canvas.addEventListener('mousedown', function(event) { event.preventDefault(); });
@@ -197,12 +229,18 @@ var LibraryPyramidPage = {
       removeEventListener('resize', check);
     };
     form.appendChild(canvas);
-    form.appendChild(described);
+    PyramidPage.describe(canvas, PyramidPage.text(description, descriptionLength));
+    form.appendChild(told);
     return PyramidPage.add(canvas);
   },
 
   pyramid_canvas_describe: function(handle, description, descriptionLength) {
-    PyramidPage.handles[handle].pyramidDescription.textContent = PyramidPage.text(description, descriptionLength);
+    var canvas = PyramidPage.handles[handle];
+    var text = PyramidPage.text(description, descriptionLength);
+    PyramidPage.describe(canvas, text);
+    // Screen readers say a changed description only of what has the focus,
+    // which the canvas never has: the live region says it.
+    canvas.pyramidTold.textContent = text;
   },
 
   pyramid_canvas_device_size: function(handle, size) {
@@ -233,6 +271,7 @@ var LibraryPyramidPage = {
     if (element.pyramidStopWatching) element.pyramidStopWatching();
     if (element.pyramidFit) removeEventListener('resize', element.pyramidFit);
     if (element.pyramidDescription) element.pyramidDescription.remove();
+    if (element.pyramidTold) element.pyramidTold.remove();
     element.remove();
     PyramidPage.handles[handle] = null;
   },

@@ -6,7 +6,8 @@
 // Chromium, the whole accessibility tree over the DevTools protocol: the
 // canvas's description too, following the animation once the button is
 // pressed; the button's focus; the page's line about the program a polite
-// live region.
+// live region, and so is the one that says the canvas's new description
+// (what Orca says of it: web/harness/orca).
 
 import assert from 'node:assert/strict';
 import {describe} from 'node:test';
@@ -77,8 +78,10 @@ describe(`what a screen reader reads of the page in ${Engine}`, () => {
             const button = await only(devTools, 'button');
             assert.equal(button.name, accessible.button.name);
             assert.equal(button.properties.focused, true, 'the button has not the focus');
-            const status = await only(devTools, 'status');
-            assert.equal(status.properties.live, 'polite');
+            // The page's line about the program, and the one that says what
+            // the canvas comes to show.
+            const statuses = (await tree(devTools)).filter(node => node.role === 'status');
+            assert.deepEqual(statuses.map(status => status.properties.live), ['polite', 'polite']);
 
             const press = centre(layout.button);
             await browser.click(press.x, press.y);
