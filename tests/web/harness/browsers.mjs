@@ -159,7 +159,9 @@ class PuppeteerPage extends Page {
         const launch = {
             browser: engine === 'firefox' ? 'firefox' : 'chrome',
             executablePath: engine === 'firefox' ? process.env.PYRAMID_FIREFOX : process.env.PYRAMID_CHROMIUM,
-            headless: true,
+            // A screen reader reads a browser's window: the browser shows
+            // one on the display.
+            headless: !view.screenReader,
             defaultViewport: null,
             args: [],
             // A page opened from disk may read no other file, as in
@@ -173,6 +175,10 @@ class PuppeteerPage extends Page {
             if (isRoot())
                 launch.args.push('--no-sandbox');
             launch.args.push('--enable-unsafe-swiftshader', '--disable-component-update');
+            // Chromium tells screen readers of its pages only when asked
+            // (Firefox does once the desktop's accessibility is on).
+            if (view.screenReader)
+                launch.args.push('--force-renderer-accessibility');
             if (!view.webgl)
                 launch.args.push('--disable-3d-apis');
             if (view.zoom !== 1) {
@@ -513,9 +519,11 @@ export const Engines = ['chromium', 'firefox', 'webkit'];
 // A new browser of the engine whose page's view is width x height CSS
 // pixels at the given density (device pixels per CSS pixel), with touch, with
 // WebGL unless told otherwise, and zoomed by zoom (its view then zoom times
-// smaller in CSS pixels, its density zoom times higher).
-export async function openBrowser(engine, {width, height, density = 1, touch = false, webgl = true, zoom = 1}) {
-    const view = {width, height, density, touch, webgl, zoom};
+// smaller in CSS pixels, its density zoom times higher); with screenReader,
+// in a window on the display with its pages told to screen readers
+// (Chromium and Firefox).
+export async function openBrowser(engine, {width, height, density = 1, touch = false, webgl = true, zoom = 1, screenReader = false}) {
+    const view = {width, height, density, touch, webgl, zoom, screenReader};
     if (engine === 'webkit')
         return WebKitPage.open(view);
     if (engine === 'chromium' || engine === 'firefox')

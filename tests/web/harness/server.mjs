@@ -61,6 +61,17 @@ export class StaticServer {
         this.http = createServer((request, response) => this.answer(request, response));
     }
 
+    // Holds back the files whose paths match pattern until the function it
+    // returns is called (for a page whose parts come later than the page).
+    hold(pattern) {
+        let release;
+        const held = new Promise(resolve => {
+            release = resolve;
+        });
+        this.held = {pattern, held};
+        return release;
+    }
+
     // The address of the file at path under the root.
     url(path) {
         return `${this.origin}/${path}`;
@@ -76,6 +87,8 @@ export class StaticServer {
         }
         if (path.endsWith('/') || (await stat(join(this.root, path)).catch(() => null))?.isDirectory())
             path = join(path, 'index.html');
+        if (this.held?.pattern.test(path))
+            await this.held.held;
         const answer = this.answers[path.slice(1)];
         if (answer?.stall)
             return;
