@@ -19,6 +19,8 @@ if(PYRAMID_BACKEND STREQUAL "qt")
   set(PYRAMID_ENTRY platform/qt/qt_entry.cpp)
 elseif(PYRAMID_BACKEND STREQUAL "win32")
   add_library(pyramid_backend_win32 STATIC
+    platform/win32/win32_accessible.cpp
+    platform/win32/win32_accessible.h
     platform/win32/win32_application.cpp
     platform/win32/win32_dpi.cpp
     platform/win32/win32_glarea.cpp
@@ -29,7 +31,8 @@ elseif(PYRAMID_BACKEND STREQUAL "win32")
     platform/win32/win32_window.cpp)
   # Windows 7 and later, the W functions. Only known DLLs are imported (and
   # COMCTL32, which the manifest names); OpenGL, GLU and the multimedia timer
-  # functions are loaded at run time from the system folder.
+  # functions are loaded at run time from the system folder, as the
+  # accessibility libraries are (none of them a known DLL).
   target_compile_definitions(pyramid_backend_win32 PRIVATE UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601)
   target_link_libraries(pyramid_backend_win32 PUBLIC pyramid_tick_grid user32 gdi32 comctl32)
   set(PYRAMID_ENTRY platform/win32/win32_entry.cpp)

@@ -1,5 +1,7 @@
+#include "platform/win32/win32_accessible.h"
 #include "platform/win32/win32_native.h"
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -104,6 +106,8 @@ public:
             GetModuleHandleW(nullptr), this);
         if (FHandle == nullptr)
             throw Native::ERefused(Win32::SystemReason(GetLastError()));
+        FAccessible
+            = std::make_unique<Win32AccessiblePicture>(FHandle, accessible.Name, accessible.Description);
         parent.AddControl(*this);
     }
 
@@ -119,12 +123,13 @@ public:
         }
         FParent.RemoveControl(*this);
         Win32::DestroyOwnedWindow(FHandle);
+        FAccessible.reset();
     }
 
-    // The system's own object for a window has no description, and none is
-    // told to screen readers here: that would take an accessible object of
-    // the program's own (WM_GETOBJECT) in place of the system's.
-    void SetDescription(const std::string&) override { }
+    // MSAA has no way to have a screen reader say something of what has not
+    // the focus: it is told that the description changed, which it reads
+    // when the user comes to the area.
+    void SetDescription(const std::string& description) override { FAccessible->SetDescription(description); }
 
     std::optional<TContextFailure> ChoosePixelFormat(
         const TPixelFormat& requested, TPixelFormat& offered) override
@@ -200,6 +205,11 @@ public:
         switch (message) {
         case WM_ERASEBKGND:
             return 1; // never erased
+        case WM_GETOBJECT:
+            if (const std::optional<LRESULT> answer
+                = FAccessible ? FAccessible->Answer(wParam, lParam) : std::nullopt)
+                return *answer;
+            return DefWindowProcW(window, message, wParam, lParam);
         case WM_PAINT:
             // The program draws only on its own ticks: a paint makes the
             // context current and draws nothing.
@@ -226,6 +236,7 @@ private:
     const TWgl* FWgl = nullptr; // once the context is being made
     HGLRC FContext = nullptr;
     std::function<void()> FPaint;
+    std::unique_ptr<Win32AccessiblePicture> FAccessible;
 };
 
 } // namespace
