@@ -1,14 +1,17 @@
 // Reads another program's form as a Windows screen reader does, through
 // Microsoft Active Accessibility: for the Wine test that checks what
 // pyramid.exe tells screen readers. For the form's window and each of its
-// child windows, the name, role and focus of its client object
-// (AccessibleObjectFromWindow, OBJID_CLIENT), one line each:
+// child windows, the name, role, description, focus and place on the screen
+// of its client object (AccessibleObjectFromWindow, OBJID_CLIENT), one line
+// each:
 //
-//   PyramidForm: name "Form1", role 10
-//   Button: name "Жми", role 43, focused
+//   PyramidForm: name "Form1", role 10, at 257,145 687x491
+//   Button: name "Жми", role 43, focused, at 841,273 100x213
+//   PyramidGLArea: name "Pyramid", role 40, description "...", at 273,153 558x466
 //
-// (the class, then what MSAA says; names in UTF-8, roles as their numbers:
-// 10 is ROLE_SYSTEM_CLIENT, 43 ROLE_SYSTEM_PUSHBUTTON). Waits up to 30
+// (the class, then what MSAA says; texts in UTF-8, roles as their numbers:
+// 10 is ROLE_SYSTEM_CLIENT, 40 ROLE_SYSTEM_GRAPHIC, 43
+// ROLE_SYSTEM_PUSHBUTTON; no description where it has none). Waits up to 30
 // seconds for the top-level window titled "Form1"; exit status 0, or 1 if
 // none appeared or MSAA gave nothing for it.
 
@@ -44,10 +47,23 @@ bool PrintAccessible(HWND window)
     VARIANT role {};
     if (SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4)
         line += ", role " + std::to_string(role.lVal);
+    BSTR description = nullptr;
+    if (SUCCEEDED(accessible->get_accDescription(self, &description)) && description != nullptr) {
+        if (SysStringLen(description) > 0)
+            line += ", description \"" + Win32::Utf8(description) + "\"";
+        SysFreeString(description);
+    }
     VARIANT state {};
     if (SUCCEEDED(accessible->get_accState(self, &state)) && state.vt == VT_I4
         && (state.lVal & STATE_SYSTEM_FOCUSED) != 0)
         line += ", focused";
+    long left = 0;
+    long top = 0;
+    long width = 0;
+    long height = 0;
+    if (SUCCEEDED(accessible->accLocation(&left, &top, &width, &height, self)))
+        line += ", at " + std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(width) + "x"
+            + std::to_string(height);
     accessible->Release();
     wchar_t className[64] {};
     GetClassNameW(window, className, 64);

@@ -1,9 +1,11 @@
 // pyramid.exe copied into a folder that also holds DLLs named as libraries
-// that come with Windows (opengl32.dll, glu32.dll, winmm.dll), as a Downloads
-// folder may: under Wine told to prefer such native files to its own
-// (WINEDLLOVERRIDES=...=n,b), the program must load none of them, and still
-// run and draw. Each planted DLL leaves a mark beside itself when it is
-// loaded (tests/windows/planted_library.cpp).
+// that come with Windows (opengl32.dll, glu32.dll, winmm.dll, and oleacc.dll,
+// ole32.dll and oleaut32.dll, which it loads when a screen reader asks for
+// its drawing area), as a Downloads folder may: under Wine told to prefer
+// such native files to its own (WINEDLLOVERRIDES=...=n,b), the program must
+// load none of them, and still run, draw, and answer the screen reader. Each
+// planted DLL leaves a mark beside itself when it is loaded
+// (tests/windows/planted_library.cpp).
 
 #include "tests/support/layout.h"
 #include "tests/support/wine.h"
@@ -36,8 +38,9 @@ private slots:
         QVERIFY(folder.isValid());
         const QString executable = folder.filePath(QStringLiteral("pyramid.exe"));
         QVERIFY(QFile::copy(QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE), executable));
-        const QStringList planted {
-            QStringLiteral("opengl32.dll"), QStringLiteral("glu32.dll"), QStringLiteral("winmm.dll")};
+        const QStringList planted {QStringLiteral("opengl32.dll"), QStringLiteral("glu32.dll"),
+            QStringLiteral("winmm.dll"), QStringLiteral("oleacc.dll"), QStringLiteral("ole32.dll"),
+            QStringLiteral("oleaut32.dll")};
         for (const QString& name : planted)
             QVERIFY(QFile::copy(QStringLiteral(PYRAMID_PLANTED_LIBRARY), folder.filePath(name)));
 
@@ -49,7 +52,8 @@ private slots:
 
         const XDisplay display;
         QProcessEnvironment environment = Wine::Environment(QStringLiteral(PYRAMID_WINE_PREFIX));
-        environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("opengl32,glu32,winmm=n,b"));
+        environment.insert(QStringLiteral("WINEDLLOVERRIDES"),
+            QStringLiteral("opengl32,glu32,winmm,oleacc,ole32,oleaut32=n,b"));
         Wine::Program pyramid(executable, {}, environment, folder.path());
         const std::optional<Wine::Form> form = Wine::WaitForForm(display, Designed::Caption());
         if (!form)
@@ -62,6 +66,14 @@ private slots:
                 QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")}));
         QVERIFY2(Wine::WaitForTickShown(display, *form, Designed::Area(), 0),
             "the drawing area does not show the pyramid of any of the first ticks");
+        // A screen reader, from its own folder, with Wine's own libraries.
+        const ProcessResult read = Wine::Program(QStringLiteral(PYRAMID_READ_ACCESSIBLE), {},
+            Wine::Environment(QStringLiteral(PYRAMID_WINE_PREFIX)))
+                                       .Result(40000);
+        QVERIFY2(read.ExitedWith(0), qPrintable(read.Describe()));
+        const TComponentLayout& area = Designed::Component(TComponentKind::OpenGLControl);
+        QVERIFY2(read.standardOutput.contains(Designed::Text(area.AnimatedDescription)),
+            qPrintable(read.Describe()));
 
         display.RequestClose(form->window);
         const ProcessResult ended = pyramid.Result(20000);
