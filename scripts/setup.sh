@@ -37,7 +37,8 @@ packages="
 # D-Bus session bus with the accessibility bus and its client library,
 # through which the accessibility test reads the program as a screen reader
 # does, and Orca, the screen reader, which the tests listen to (dbus-send
-# turns accessibility on for it); the C library's translations and locale
+# turns accessibility on for it), with speech-dispatcher's espeak-ng
+# synthesizer to speak through; the C library's translations and locale
 # sources, from which the start-up test makes a German locale of its own, in
 # which the program passes on the system's reasons; the tools that make and read the installer and
 # the release's other files; for the release made twice and compared, git,
@@ -50,7 +51,8 @@ packages="
 # and wtype, which types into it.
 test_packages="
   xvfb xauth xdotool x11-utils libxcb1-dev
-  dbus-daemon dbus-bin at-spi2-core libatspi2.0-dev orca libc-l10n locales
+  dbus-daemon dbus-bin at-spi2-core libatspi2.0-dev orca speech-dispatcher-espeak-ng
+  libc-l10n locales
   x11-xserver-utils openbox weston
   mutter? kwin-wayland? kwin-style-breeze? sway? grim? wtype?
   librsvg2-bin icoutils imagemagick

@@ -18,9 +18,9 @@
 # at the end. Returns COMMAND's status; 1, saying why, when the session
 # cannot be set up.
 #
-# Orca's speech goes to a speech-dispatcher of the session's own, whose one
-# synthesizer speaks nothing aloud but writes what it is given, with its
-# language, to a file, printed at the end too.
+# Orca's speech goes to a speech-dispatcher of the session's own, whose
+# synthesizer (espeak-ng) makes the speech into ALSA's null device: nothing is
+# heard.
 # Orca writes its log through Python's buffered files, which keep lines back
 # for a file but not for a terminal: the log is the terminal of script(1),
 # which writes to the file each line as it comes.
@@ -52,29 +52,19 @@ if [ "${1:-}" = --inside-bus ]; then
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true \
         >/dev/null || fail "the accessibility bus could not be turned on"
 
-    # A speech server of the session's own, whose one synthesizer speaks
-    # nothing aloud: it writes each text it is given, with its language, to a
-    # file, and is done with it at once. (Orca waits for its speech to end
+    # A speech server of the session's own, with espeak-ng's synthesizer,
+    # whose sound goes to ALSA's null device: Orca's speech is made, and
+    # ends, as it would be aloud (Orca waits for the synthesizer's marks
     # before it goes on with some of what it does: reading a page that has
-    # loaded from its top, say.)
+    # loaded from its top, say), and nothing is heard.
     mkdir -p "$work/speech/modules"
-    heard=$work/speech.txt
-    : >"$heard"
-    echo 'AddModule "file" "sd_generic" "file.conf"' >"$work/speech/speechd.conf"
+    : >"$work/speech/modules/espeak-ng.conf"
     {
-        echo 'DefaultModule file'
-        # It plays no sound, but opens a device that takes it all the same.
+        echo 'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"'
+        echo 'DefaultModule espeak-ng'
         echo 'AudioOutputMethod "alsa"'
         echo 'AudioALSADevice "null"'
-    } >>"$work/speech/speechd.conf"
-    {
-        printf '%s\n' "GenericExecuteSynth \"printf '%s\\\\t%s\\\\n' '\$LANGUAGE' \\'\$DATA\\' >>'$heard'\""
-        echo 'GenericDefaultCharset "utf-8"'
-        echo 'GenericLanguage "en" "en" "utf-8"'
-        echo 'GenericLanguage "ru" "ru" "utf-8"'
-        echo 'AddVoice "en" "MALE1" "en"'
-        echo 'AddVoice "ru" "MALE1" "ru"'
-    } >"$work/speech/modules/file.conf"
+    } >"$work/speech/speechd.conf"
     speech-dispatcher --run-single --timeout 0 --config-dir "$work/speech" \
         --socket-path "$work/speech.socket" --log-dir "$work/speech" </dev/null >/dev/null 2>&1 &
     socket() { [ -S "$work/speech.socket" ]; }
@@ -102,8 +92,6 @@ if [ "${1:-}" = --inside-bus ]; then
     # test's output.
     echo "orca-session: Orca said, in all:"
     sed -n "s/^.*SPEECH OUTPUT: /  /p" "$log" | tr -d '\r'
-    echo "orca-session: its speech server was given, language and text:"
-    sed 's/^/  /' "$heard"
     exit "$status"
 fi
 

@@ -56,9 +56,8 @@ describe(`what Orca says of the page in ${Engine}`, () => {
     // pace: Orca 43 in Firefox says nothing of a focus taken before it has
     // done with the loading, and Orca 51 reads a page that has just loaded
     // from its top and says nothing of a focus taken meanwhile. The program
-    // comes once Orca has said that the page has loaded, and then has been
-    // quiet for a second, as it may over a network slower than the
-    // machine's own.
+    // comes once the page has loaded and Orca has been quiet for a second
+    // after, as it may over a network slower than the machine's own.
     async function heardPage() {
         const server = await StaticServer.start(PageFolder, '');
         const release = server.hold(/\.wasm$/);
@@ -77,11 +76,12 @@ describe(`what Orca says of the page in ${Engine}`, () => {
             await key('ctrl+l');
             await promisify(execFile)('xdotool', ['type', '--delay', '20', server.url('index.html')]);
             await key('Return');
-            await speech.waitFor([/Finished loading .*/], 'the page to load');
+            // (The page's scripts cannot be asked while it is being loaded.)
+            const asked = async expression => (await browser.evaluate(expression).catch(() => false)) || null;
+            await waitFor(() => asked("document.readyState === 'complete'"), 'the page to load');
             await speech.waitForQuiet(1000, 'Orca to have done with the page');
             release();
-            // (The page's scripts cannot be asked while it is being loaded.)
-            await waitFor(async () => (await browser.evaluate(CanvasShown).catch(() => false)) || null, 'the form');
+            await waitFor(() => asked(CanvasShown), 'the form');
             // Chromium says the caption and the role apart.
             await speech.waitForText(new RegExp(`${escaped(accessible.button.name)} (push )?button`), "the button's focus");
         } catch (error) {
