@@ -77,20 +77,6 @@ var LibraryPyramidPage = {
     },
     descriptions: 0,
 
-    // Keeps element in the page, for screen readers, without being seen or
-    // taking room.
-    unseen: function(element) {
-      var style = element.style;
-      style.position = 'absolute';
-      style.width = '1px';
-      style.height = '1px';
-      style.margin = '0';
-      style.padding = '0';
-      style.overflow = 'hidden';
-      style.clipPath = 'inset(50%)';
-      style.whiteSpace = 'nowrap';
-    },
-
     // The page's line about the program: a polite live region, so that a
     // screen reader says what it comes to say. It stays in the page while
     // empty (taking no room), so that what it says later is announced.
@@ -192,11 +178,11 @@ var LibraryPyramidPage = {
     PyramidPage.speak(canvas, language, languageLength);
     // What the program later says of it goes to a polite live region of its
     // own, in the page before anything is said there (as screen readers
-    // need), which cannot be seen.
+    // need), which cannot be seen (page.css).
     var told = document.createElement('p');
+    told.className = 'pyramid-unseen';
     told.setAttribute('role', 'status');
     told.setAttribute('aria-live', 'polite');
-    PyramidPage.unseen(told);
     canvas.pyramidTold = told;
     // The drawing area takes no focus: a click on it leaves the keyboard's
     // focus where it was.
