@@ -30,6 +30,8 @@ QMap<QString, QString> ReadAccessible(const QString& prefix, QString& failure)
         failure = read.Describe();
         return {};
     }
+    // What a screen reader read, for whoever reads the test's output.
+    qInfo().noquote() << "read_accessible.exe read:\n" + read.standardOutput.trimmed();
     QMap<QString, QString> lines;
     for (const QString& line : read.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const qsizetype colon = line.indexOf(QStringLiteral(": "));
