@@ -37,6 +37,11 @@ elseif(PYRAMID_BACKEND STREQUAL "win32")
   target_link_libraries(pyramid_backend_win32 PUBLIC pyramid_tick_grid user32 gdi32 comctl32)
   set(PYRAMID_ENTRY platform/win32/win32_entry.cpp)
 elseif(PYRAMID_BACKEND STREQUAL "web")
+  # OpenGL 1.1 and GLU are the page's own, on WebGL (web_opengl.h), their
+  # matrices worked out in single precision as desktop OpenGL's are.
+  add_library(pyramid_web_opengl STATIC platform/web/web_opengl.cpp platform/web/web_opengl.h)
+  target_include_directories(pyramid_web_opengl PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(pyramid_web_opengl PRIVATE ${PYRAMID_WARNINGS} ${PYRAMID_EXACT_FLOAT})
   add_library(pyramid_backend_web STATIC
     platform/web/web_application.cpp
     platform/web/web_gl.cpp
@@ -44,20 +49,16 @@ elseif(PYRAMID_BACKEND STREQUAL "web")
     platform/web/web_native.h
     platform/web/web_timer.cpp
     platform/web/web_window.cpp)
-  # A program for web pages only. OpenGL 1.1 and GLU are Emscripten's
-  # emulation on WebGL (exact rather than fast); the page side of the
-  # back-end is a JavaScript library.
-  set(PYRAMID_WEB_PAGE_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/web_page.js)
-  # The page asks for WebGL 1 alone, once per canvas, so Emscripten's
-  # workaround for Safari's getContext handing back a WebGL 2 context is not
-  # needed; it is left out because it throws where WebGL is turned off
-  # (it tests instanceof WebGLRenderingContext, which is not there), which
-  # would keep the page from ever telling the user.
-  target_link_options(pyramid_backend_web INTERFACE -sENVIRONMENT=web -sLEGACY_GL_EMULATION=1 -sGL_UNSAFE_OPTS=0
-    -sGL_WORKAROUND_SAFARI_GETCONTEXT_BUG=0
-    "SHELL:--js-library ${PYRAMID_WEB_PAGE_LIBRARY}")
-  target_link_libraries(pyramid_backend_web PUBLIC pyramid_tick_grid)
-  set_property(TARGET pyramid_backend_web APPEND PROPERTY INTERFACE_LINK_DEPENDS ${PYRAMID_WEB_PAGE_LIBRARY})
+  # A program for web pages only. The page side of the back-end and of its
+  # OpenGL are JavaScript libraries.
+  set(PYRAMID_WEB_PAGE_LIBRARIES ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/web_page.js
+    ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/web_opengl.js)
+  target_link_options(pyramid_backend_web INTERFACE -sENVIRONMENT=web)
+  foreach(library IN LISTS PYRAMID_WEB_PAGE_LIBRARIES)
+    target_link_options(pyramid_backend_web INTERFACE "SHELL:--js-library ${library}")
+  endforeach()
+  target_link_libraries(pyramid_backend_web PUBLIC pyramid_tick_grid pyramid_web_opengl)
+  set_property(TARGET pyramid_backend_web APPEND PROPERTY INTERFACE_LINK_DEPENDS ${PYRAMID_WEB_PAGE_LIBRARIES})
   set(PYRAMID_ENTRY platform/web/web_entry.cpp)
 endif()
 target_include_directories(pyramid_backend_${PYRAMID_BACKEND} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

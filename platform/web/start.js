@@ -196,13 +196,6 @@
     }
 
     window.Module = {
-        // What the program writes to standard error goes to the console,
-        // less the notice Emscripten's OpenGL emulation gives every time it
-        // starts.
-        printErr: function(text) {
-            if (String(text).indexOf('WARNING: using emscripten GL ') !== 0)
-                console.error(text);
-        },
         instantiateWasm: instantiate,
         onRuntimeInitialized: function() {
             state = 'started';

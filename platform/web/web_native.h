@@ -14,11 +14,12 @@
 // - the button: a real button, pressed by a click, a tap, Space or Enter,
 //   with the keyboard's focus when the form is shown;
 // - the drawing area: a canvas whose drawing buffer has the screen's
-//   resolution, with a WebGL 1 context through Emscripten's EGL, made again
+//   resolution, with a WebGL 1 context of the page's own OpenGL, made again
 //   when the browser gives it back after losing it; an image with a name
 //   and a description for screen readers;
-// - OpenGL 1.1 and GLU: Emscripten's emulation of them on WebGL, mended
-//   where it differs from OpenGL for the frame (web_gl.cpp);
+// - OpenGL 1.1 and GLU: the page's own, on WebGL (web_opengl.h): the
+//   functions the program calls, with their state and arithmetic as
+//   desktop OpenGL keeps them;
 // - the timer: a timeout armed for each slot of the tick grid (TTickGrid),
 //   on the page's clock;
 // - the error dialog: the browser's own OK/Cancel dialog; a start-up
@@ -29,14 +30,16 @@
 // - No window: no title bar, no moving or minimising, no close button; no
 //   window manager frames the form. Leaving the page ends the program
 //   without telling it.
-// - One drawing area a page: Emscripten's EGL makes one surface and one
-//   context, on one canvas.
 // - The event loop is the browser's: Run() hands it back and never
 //   returns, and what lives on its caller's stack lives on with the page.
 // - No command line: a page is given none. No library to load: the
-//   binding is given the emulation. Nothing refused with a reason but the
-//   WebGL context: the EGL steps that stand for GetDC, ChoosePixelFormat
-//   and SetPixelFormat give none. A timeout is never taken back.
+//   binding is given the page's OpenGL. Nothing refused but the WebGL
+//   context: a canvas has one kind of context to offer, and nothing to
+//   fail for GetDC, ChoosePixelFormat or SetPixelFormat. A timeout is never
+//   taken back. The depth buffer has at least the 16 bits the program asks
+//   for, as WebGL promises: a browser gives the size it chooses.
+// - OpenGL: only what the program calls (the functions of the binding's
+//   list, triangles and quads, the depth test); nothing reads state back.
 // - A page that cannot be seen is slowed down by the browser: its ticks
 //   come late, and back on the grid once it is shown.
 //
@@ -46,8 +49,7 @@
 // the background, and what a browser's screen reader says are not seen.
 
 #include "platform/native.h"
-
-#include <EGL/egl.h>
+#include "platform/web/web_opengl.h"
 
 #include <string>
 #include <string_view>
@@ -100,11 +102,11 @@ WebHandle pyramid_canvas_create(WebHandle form, WebEventTarget* target, const ch
 void pyramid_canvas_describe(WebHandle canvas, const char* description, int descriptionLength);
 // The drawing buffer's width and height.
 void pyramid_canvas_device_size(WebHandle canvas, int* size);
-// Makes canvas the one Emscripten's EGL creates its surface and context on,
-// and keeps its WebGL context restorable: should the browser lose it (a GPU
-// reset, a phone's page in the background), the browser gives the canvas a
-// context again when it can, and then tells restored.
-void pyramid_canvas_take_egl(WebHandle canvas, WebEventTarget* restored);
+// Keeps canvas's WebGL context restorable: should the browser lose it (a
+// GPU reset, a phone's page in the background), the browser gives the canvas
+// a context again when it can, and then tells restored. Made before the
+// context, so that a refusal's reason is heard.
+void pyramid_canvas_keep_context(WebHandle canvas, WebEventTarget* restored);
 // The browser's own reason for refusing canvas a WebGL context, empty if it
 // gave none: at most size bytes of it, in UTF-8, into text; returns their
 // number.
@@ -208,9 +210,5 @@ private:
     std::function<void()> FPaint;
     Restoration FRestoration {*this};
     TPixelFormat FRequested;
-    // Emscripten's EGL objects: its one display, surface and context.
-    EGLDisplay FDisplay = EGL_NO_DISPLAY;
-    EGLConfig FConfig = nullptr;
-    EGLSurface FSurface = EGL_NO_SURFACE;
-    EGLContext FContext = EGL_NO_CONTEXT;
+    std::unique_ptr<WebOpenGL::TContext> FContext;
 };

@@ -234,7 +234,7 @@ var LibraryPyramidPage = {
     HEAP32.set([canvas.width, canvas.height], size >> 2);
   },
 
-  pyramid_canvas_take_egl: function(handle, restored) {
+  pyramid_canvas_keep_context: function(handle, restored) {
     var canvas = PyramidPage.handles[handle];
     // Should the browser refuse the canvas its context, it says why here.
     canvas.addEventListener('webglcontextcreationerror', function(event) {
@@ -243,7 +243,6 @@ var LibraryPyramidPage = {
     // A lost context is given back only to a page that asks for it so.
     canvas.addEventListener('webglcontextlost', function(event) { event.preventDefault(); });
     canvas.addEventListener('webglcontextrestored', function() { PyramidPage.tell(restored); });
-    Module['canvas'] = canvas;
   },
 
   pyramid_canvas_refusal: function(handle, text, size) {

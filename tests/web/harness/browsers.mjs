@@ -19,13 +19,6 @@ import {setTimeout as sleep} from 'node:timers/promises';
 import puppeteer from 'puppeteer-core';
 import {Builder, By, Origin} from 'selenium-webdriver';
 
-// What the page writes to its console that is no fault of the program's:
-// the notice that Emscripten's OpenGL emulation gives every time it starts
-// (however it is worded, and at whatever level it reaches the console).
-function Harmless(text) {
-    return /emscripten GL[a-z ]*emulation/i.test(text);
-}
-
 // A browser's own console line that tells of a fault in the page's use of
 // WebGL (the browser writes them as warnings).
 function WebGLComplaint(text) {
@@ -149,7 +142,7 @@ class Page {
     // the browser's complaints about its WebGL where the driver shows them.
     async errors() {
         const recorded = (await this.evaluate('window.pyramidPageErrors || []')) ?? [];
-        return [...recorded, ...this.consoleFaults].filter(text => !Harmless(text));
+        return [...recorded, ...this.consoleFaults];
     }
 }
 
