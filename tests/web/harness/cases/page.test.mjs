@@ -13,9 +13,26 @@ import {
     test, waitForTickShown,
 } from '../page.mjs';
 import {waitFor} from '../browsers.mjs';
+import {look} from '../picture.mjs';
 
 const DesignedArea = {width: Designed.area[2], height: Designed.area[3]};
 const DesignedViewport = [DesignedArea.width, DesignedArea.height];
+
+// The first frame as the tick drew it, before the browser shows it (and
+// then clears the drawing buffer): a PNG of the canvas's buffer, taken
+// once the task that began the frame with its clear is done, as a data URL
+// (window.firstFrame).
+const KeepFirstFrame = `(() => {
+    if (typeof WebGLRenderingContext === 'undefined') return;
+    const clear = WebGLRenderingContext.prototype.clear;
+    WebGLRenderingContext.prototype.clear = function(mask) {
+        if (!('firstFrame' in window)) {
+            window.firstFrame = null;
+            queueMicrotask(() => { window.firstFrame = this.canvas.toDataURL('image/png'); });
+        }
+        return clear.call(this, mask);
+    };
+})();`;
 
 // A box where expected puts it, to a tenth of a CSS pixel (a scaled box's
 // edges fall between pixels, which engines lay out in fractions of their
@@ -64,10 +81,12 @@ describe(`the page in ${Engine}`, () => {
     }
 
     // Nothing drawn before the press; after a real click, the pyramid of the
-    // first ticks as the model projects it, turning on. Once loaded the page
-    // needs its server no more.
+    // first ticks as the model projects it, turning on, the first of them
+    // turned by 0 degrees about the zero axis, which leaves it as it is (as
+    // desktop OpenGL draws it). Once loaded the page needs its server no
+    // more.
     test('a click starts the animation', async () => {
-        const page = await showPage();
+        const page = await showPage(LargeView, {prelude: KeepFirstFrame});
         try {
             const {browser, layout} = page;
             await page.server.stop();
@@ -81,6 +100,12 @@ describe(`the page in ${Engine}`, () => {
             const first = await waitForTickShown(browser, layout, 0);
             await sleep(300);
             await waitForTickShown(browser, layout, first + 1);
+
+            await browser.waitUntil('window.firstFrame');
+            const png = Buffer.from((await browser.evaluate('firstFrame')).split(',')[1], 'base64');
+            const [width, height] = layout.buffer;
+            const drawn = await look(png, {x: 0, y: 0, width, height}, {first: 0, viewport: layout.buffer});
+            assert.equal(drawn.tick, 0, 'the first frame is not the first tick\'s');
             await assertNoPageErrors(browser);
         } finally {
             await page.close();
