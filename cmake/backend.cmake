@@ -6,9 +6,14 @@ if(WIN32)
 elseif(EMSCRIPTEN)
   set(PYRAMID_BACKEND web)
   # The program's errors are C++ exceptions, which Emscripten leaves out
-  # unless asked.
+  # unless asked. (Emscripten's, not WebAssembly's own, which would be
+  # smaller: the stack that the web back-end's event loop unwinds on its way
+  # back to the browser would then run its destructors and take the forms
+  # with it.)
   add_compile_options(-fexceptions)
   add_link_options(-fexceptions)
+  # A page is made to be fetched: its code optimised for size.
+  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Oz>)
   # Emscripten's optimiser runs under Node and needs the acorn parser, which
   # Debian keeps in /usr/share/nodejs: Debian's Node looks there, a Node
   # from elsewhere does not.

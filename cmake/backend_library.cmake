@@ -42,6 +42,11 @@ elseif(PYRAMID_BACKEND STREQUAL "web")
   add_library(pyramid_web_opengl STATIC platform/web/web_opengl.cpp platform/web/web_opengl.h)
   target_include_directories(pyramid_web_opengl PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_options(pyramid_web_opengl PRIVATE ${PYRAMID_WARNINGS} ${PYRAMID_EXACT_FLOAT})
+  # Sines and cosines from the browser's Math, rounded to single precision
+  # where a float is asked for, rather than the C library's compiled in:
+  # either differs from glibc's (and so Mesa's) in the last place for about
+  # one tick's angle in forty.
+  target_link_options(pyramid_web_opengl INTERFACE -sJS_MATH=1)
   add_library(pyramid_backend_web STATIC
     platform/web/web_application.cpp
     platform/web/web_gl.cpp
@@ -49,11 +54,17 @@ elseif(PYRAMID_BACKEND STREQUAL "web")
     platform/web/web_native.h
     platform/web/web_timer.cpp
     platform/web/web_window.cpp)
-  # A program for web pages only. The page side of the back-end and of its
-  # OpenGL are JavaScript libraries.
+  # A program for web pages only, with only the runtime it uses, made as
+  # small as it comes: linked for size, with Emscripten's small
+  # allocator, no file system (the program writes to the console at most),
+  # text decoded by the browser and no eval. (The Module settings the
+  # runtime reads stay: with none, Emscripten 3.1.69 takes the runtime for
+  # ended once main has returned, and the page's events reach nothing.) The
+  # page side of the back-end and of its OpenGL are JavaScript libraries.
   set(PYRAMID_WEB_PAGE_LIBRARIES ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/web_page.js
     ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/web_opengl.js)
-  target_link_options(pyramid_backend_web INTERFACE -sENVIRONMENT=web)
+  target_link_options(pyramid_backend_web INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Oz> -sENVIRONMENT=web
+    -sMALLOC=emmalloc -sFILESYSTEM=0 -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0)
   foreach(library IN LISTS PYRAMID_WEB_PAGE_LIBRARIES)
     target_link_options(pyramid_backend_web INTERFACE "SHELL:--js-library ${library}")
   endforeach()

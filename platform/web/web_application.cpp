@@ -56,7 +56,7 @@ std::unique_ptr<Native::Application> Native::CreateApplication(int, char**)
 void Native::ReportStartupFailure(const std::string& line)
 {
     pyramid_page_say(line.data(), static_cast<int>(line.size()));
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fputs((line + "\n").c_str(), stderr);
 }
 
 // On the browser's console: a page has no command line to ask for it.
