@@ -70,6 +70,13 @@ elseif(PYRAMID_BACKEND STREQUAL "web")
   endforeach()
   target_link_libraries(pyramid_backend_web PUBLIC pyramid_tick_grid pyramid_web_opengl)
   set_property(TARGET pyramid_backend_web APPEND PROPERTY INTERFACE_LINK_DEPENDS ${PYRAMID_WEB_PAGE_LIBRARIES})
+  # pyramid_web_program(TARGET): TARGET, a program for a page, its script
+  # minified once linked.
+  function(pyramid_web_program target)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${PYRAMID_NODE_WITH_MODULES} ${PROJECT_SOURCE_DIR}/platform/web/minify.mjs $<TARGET_FILE:${target}>
+      VERBATIM)
+  endfunction()
   set(PYRAMID_ENTRY platform/web/web_entry.cpp)
 endif()
 target_include_directories(pyramid_backend_${PYRAMID_BACKEND} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -8,6 +8,7 @@
 if(NOT PYRAMID_BACKEND STREQUAL "web")
   return()
 endif()
+pyramid_web_program(pyramid)
 set(PYRAMID_WEB_PAGE_FILES index.html page.css start.js pyramid.js pyramid.wasm manifest.webmanifest pyramid.svg)
 set(PYRAMID_WEB_HEAD_LINKS "<link rel=\"icon\" type=\"image/svg+xml\" href=\"pyramid.svg\">")
 set(PYRAMID_WEB_MANIFEST_ICONS "{\"src\": \"pyramid.svg\", \"sizes\": \"any\", \"type\": \"image/svg+xml\"}")

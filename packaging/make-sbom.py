@@ -411,6 +411,7 @@ def main():
     relate("SPDXRef-Release-page", "CONTAINS", "SPDXRef-Program-script")
 
     linux = read_cache(arguments.linux)
+    web = read_cache(arguments.web)
 
     # What pyramid.exe links statically, from the files its compiler links.
     cross = compiler_of(arguments.windows)
@@ -465,6 +466,9 @@ def main():
         (shutil.which("tar"), ["SPDXRef-Release-page"]),
         (shutil.which("gzip"), ["SPDXRef-Release-page"]),
     ]
+    # terser, which minified the page's script, where the web tree says so.
+    if web.get("PYRAMID_TERSER"):
+        tools.append((web["PYRAMID_TERSER"], ["SPDXRef-Program-script"]))
     if arguments.authenticode == "yes":
         tools.append((shutil.which("osslsigncode"), ["SPDXRef-Program-windows", "SPDXRef-Release-msi"]))
     made = {}

@@ -69,12 +69,12 @@ test_windows_packages="
   g++-mingw-w64-x86-64 wine64? wine?
 "
 
-# The web tree's tests: Emscripten (with Node, which runs its output), npm
-# (which installs the web tests' drivers), and the browsers the web page is
-# tested in (Chromium, Firefox ESR, and WebKitGTK's MiniBrowser with its
-# WebDriver).
+# The web tree's tests: Emscripten (with Node, which runs its output), terser
+# (which minifies the page's scripts), npm (which installs the web tests'
+# drivers), and the browsers the web page is tested in (Chromium, Firefox
+# ESR, and WebKitGTK's MiniBrowser with its WebDriver).
 test_web_packages="
-  emscripten chromium firefox-esr webkitgtk-webdriver|webkit2gtk-driver
+  emscripten node-terser chromium firefox-esr webkitgtk-webdriver|webkit2gtk-driver
 "
 
 # The Windows executable alone (scripts/build-windows.sh).
@@ -82,9 +82,10 @@ windows_packages="
   cmake make g++-mingw-w64-x86-64
 "
 
-# The web page alone (scripts/build-web.sh).
+# The web page alone (scripts/build-web.sh): Emscripten, and terser, which
+# minifies the page's scripts.
 web_packages="
-  cmake make emscripten
+  cmake make emscripten node-terser
 "
 
 # Testing on another Debian release (scripts/test-release.sh): the tools

@@ -25,10 +25,13 @@ const Soon = 3000;
 const Patience = 5000 + Soon;
 
 // One sentence: a single full stop, at the end (the full stops of a file's
-// or a program's name are followed by no space).
+// or a program's name are followed by no space), the browser's own words
+// that the page gives in brackets aside: "missing name after . operator",
+// where a script is cut short after a full stop, say.
 function assertOneSentence(text) {
     assert.match(text, /^[^\n]*[^.\n]\.$/, `not one sentence: ${JSON.stringify(text)}`);
-    assert.doesNotMatch(text.slice(0, -1), /\.\s/, `not one sentence: ${JSON.stringify(text)}`);
+    assert.doesNotMatch(text.slice(0, -1).replace(/\([^)]*\)/g, '()'), /\.\s/,
+        `not one sentence: ${JSON.stringify(text)}`);
 }
 
 // The program's script.
