@@ -12,8 +12,10 @@ elseif(EMSCRIPTEN)
   # with it.)
   add_compile_options(-fexceptions)
   add_link_options(-fexceptions)
-  # A page is made to be fetched: its code optimised for size.
-  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Oz>)
+  # A page is made to be fetched: its code optimised for size, as one whole
+  # at the link (which leaves out more than the parts can on their own).
+  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Oz> $<$<NOT:$<CONFIG:Debug>>:-flto>)
+  add_link_options($<$<NOT:$<CONFIG:Debug>>:-flto>)
   # Emscripten's optimiser runs under Node and needs the acorn parser, which
   # Debian keeps in /usr/share/nodejs: Debian's Node looks there, a Node
   # from elsewhere does not.
