@@ -16,6 +16,10 @@ elseif(EMSCRIPTEN)
   # at the link (which leaves out more than the parts can on their own).
   add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Oz> $<$<NOT:$<CONFIG:Debug>>:-flto>)
   add_link_options($<$<NOT:$<CONFIG:Debug>>:-flto>)
+  # Nor does it carry the names and class trees of its classes, which no
+  # code of its asks for: a component's class comes from the layout, an
+  # error's from what catches it.
+  add_compile_options(-fno-rtti)
   # Emscripten's optimiser runs under Node and needs the acorn parser, which
   # Debian keeps in /usr/share/nodejs: Debian's Node looks there, a Node
   # from elsewhere does not.

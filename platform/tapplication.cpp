@@ -2,14 +2,16 @@
 
 #include "platform/native.h"
 
+#include <exception>
 #include <string>
+#include <utility>
 
 TApplication* Application = nullptr;
 
 TApplication::TApplication(int argc, char** argv)
     : FHandle(Native::CreateApplication(argc, argv))
 {
-    SetErrorSink([this](const std::exception& error) { HandleException(error); });
+    SetErrorSink([this](std::exception_ptr error) { HandleException(std::move(error)); });
     Application = this;
 }
 
@@ -31,8 +33,8 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form)
     }
     try {
         adopted->CreateHandle();
-    } catch (const std::exception& error) {
-        HandleException(error);
+    } catch (const std::exception&) {
+        HandleException(std::current_exception());
     }
 }
 
@@ -58,24 +60,29 @@ void TApplication::Terminate(int exitCode)
     FHandle->Quit(exitCode);
 }
 
-void TApplication::HandleException(const std::exception& error)
+void TApplication::HandleException(std::exception_ptr error)
 {
     if (FShowingException)
         return;
     FShowingException = true;
-    // The advice and the system's reason, each on a line of its own, then
-    // what the buttons do.
+    // The error's text; beneath it the advice and the system's reason, each
+    // on a line of its own, then what the buttons do.
+    std::string text;
     std::string details;
-    if (const auto* advised = dynamic_cast<const EAdvisedError*>(&error)) {
-        for (const std::string& line : {advised->Advice(), advised->Reason()})
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const EAdvisedError& advised) {
+        text = advised.what();
+        for (const std::string& line : {advised.Advice(), advised.Reason()})
             if (!line.empty())
                 details += (details.empty() ? "" : "\n") + line;
         if (!details.empty())
             details += "\n\n";
+    } catch (const std::exception& other) {
+        text = other.what();
     }
     details += "Press OK to ignore the error and go on, or Cancel to end the program.";
-    const bool goOn
-        = FHandle->ShowError(FMainForm != nullptr ? FMainForm->Handle() : nullptr, error.what(), details);
+    const bool goOn = FHandle->ShowError(FMainForm != nullptr ? FMainForm->Handle() : nullptr, text, details);
     FShowingException = false;
     if (!goOn)
         Terminate(1);

@@ -37,10 +37,11 @@ public:
     // Ends the event loop; Run() then returns exitCode.
     void Terminate(int exitCode);
 
-    // Shows error's text in a dialog, with its advice if it has any: OK goes
-    // on with the event loop, Cancel ends the program with exit status 1.
-    // While the dialog is open, further errors are not stacked on top of it.
-    void HandleException(const std::exception& error);
+    // Shows the text of error (an std::exception, or one derived from it) in
+    // a dialog, with its advice if it has any: OK goes on with the event
+    // loop, Cancel ends the program with exit status 1. While the dialog is
+    // open, further errors are not stacked on top of it.
+    void HandleException(std::exception_ptr error);
 
 private:
     void AdoptForm(std::unique_ptr<TForm> form);
@@ -63,8 +64,8 @@ template <typename TFormClass> void TApplication::CreateForm(TFormClass*& refere
     try {
         form = std::make_unique<TFormClass>();
         form->DoCreate();
-    } catch (const std::exception& error) {
-        HandleException(error);
+    } catch (const std::exception&) {
+        HandleException(std::current_exception());
         return;
     }
     reference = form.get();

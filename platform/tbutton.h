@@ -9,6 +9,9 @@ class Button;
 // A push button whose OnClick handler runs on every press, by pointer or key.
 class TButton : public TControl {
 public:
+    // The layout's entries for buttons.
+    static constexpr TComponentKind LayoutKind = TComponentKind::Button;
+
     explicit TButton(const TComponentLayout& layout);
 
     TNotifyEvent OnClick;

@@ -40,10 +40,10 @@ void DispatchEvent(const TNotifyEvent& handler, TObject* sender)
         return;
     try {
         handler(sender);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         const TErrorSink& sink = ErrorSink();
         if (!sink)
             throw;
-        sink(error);
+        sink(std::current_exception());
     }
 }

@@ -56,9 +56,10 @@ private:
 // system's reason.
 EAdvisedError CreationFailure(const std::string& what, std::string reason);
 
-// Where errors thrown by event handlers are reported. The application object
-// registers itself here while it exists; nothing else needs to know it.
-using TErrorSink = std::function<void(const std::exception& error)>;
+// Where errors thrown by event handlers are reported (an std::exception, or
+// one derived from it). The application object registers itself here while
+// it exists; nothing else needs to know it.
+using TErrorSink = std::function<void(std::exception_ptr error)>;
 void SetErrorSink(TErrorSink sink);
 
 // Calls handler, if one is bound, for sender. An error it throws does not

@@ -5,6 +5,7 @@
 #include "platform/tcomponent.h"
 #include "platform/tcontrol.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -49,12 +50,16 @@ public:
     int Width() const;
     int Height() const;
 
-    // The component of that name and class made from the layout, or null.
+    // The component of that name and class made from the layout, or null:
+    // the layout says which class each of its components is (a class's
+    // LayoutKind).
     template <typename TClass> TClass* FindComponent(std::string_view name) const
     {
-        for (const std::unique_ptr<TComponent>& component : FComponents)
-            if (component->Name() == name)
-                return dynamic_cast<TClass*>(component.get());
+        for (std::size_t i = 0; i < FComponents.size(); ++i)
+            if (FComponents[i]->Name() == name)
+                return FLayout->Components[i].Kind == TClass::LayoutKind
+                    ? static_cast<TClass*>(FComponents[i].get())
+                    : nullptr;
         return nullptr;
     }
 

@@ -41,6 +41,9 @@ class GLArea;
 // restored) ends it, so the next tick draws the pose reached.
 class TOpenGLControl : public TControl {
 public:
+    // The layout's entries for drawing areas.
+    static constexpr TComponentKind LayoutKind = TComponentKind::OpenGLControl;
+
     explicit TOpenGLControl(const TComponentLayout& layout);
 
     Native::GLArea* Handle() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/layout.h"
 #include "platform/tcomponent.h"
 
 #include <memory>
@@ -20,6 +21,9 @@ class SystemTimer;
 // not made up.
 class TTimer : public TComponent {
 public:
+    // The layout's entries for timers.
+    static constexpr TComponentKind LayoutKind = TComponentKind::Timer;
+
     // A new timer is enabled with a 1000 ms period and no handler.
     explicit TTimer(std::string_view name = {});
     ~TTimer() override;

@@ -259,7 +259,8 @@ void DialogDetailsGiveAdviceThenReason()
     Check::ForEachRow<DetailsRow>(rows, [](const DetailsRow& row) {
         TestPlatform::Reset();
         TApplication application(0, nullptr);
-        application.HandleException(EAdvisedError("It failed", row.advice, row.reason));
+        application.HandleException(
+            std::make_exception_ptr(EAdvisedError("It failed", row.advice, row.reason)));
         Check::RequireEqual(TestPlatform::Dialogs().size(), std::size_t {1}, "dialogs shown");
         Check::RequireEqual(TestPlatform::Dialogs()[0].Details, row.details, "the details");
     });
@@ -333,6 +334,24 @@ void StartUpAsksTheWindowSystemInOrder()
     Check::RequireEqual(
         Count(RecordingGL::Calls(), RecordingGL::Call("glEnd")), std::size_t {10}, "faces drawn");
     Check::RequireEqual(Form1->Angle, 10.3f, "Angle");
+    Form1 = nullptr;
+}
+
+// A component is found by its name and the class its layout gives it: a
+// name with another class, or no component, finds none.
+void ComponentsAreFoundByNameAndClass()
+{
+    TestPlatform::Reset();
+    TApplication application(0, nullptr);
+    application.CreateForm(Form1);
+    Check::Require(Form1 != nullptr, "no form");
+    Check::Require(Form1->FindComponent<TButton>("Button1") == Form1->Button1, "the button");
+    Check::Require(
+        Form1->FindComponent<TOpenGLControl>("OpenGLControl1") == Form1->OpenGLControl1, "the area");
+    Check::Require(Form1->FindComponent<TTimer>("Timer1") == Form1->Timer1, "the timer");
+    Check::Require(Form1->FindComponent<TTimer>("Button1") == nullptr, "the button as a timer");
+    Check::Require(Form1->FindComponent<TButton>("OpenGLControl1") == nullptr, "the area as a button");
+    Check::Require(Form1->FindComponent<TButton>("Button2") == nullptr, "a button not in the layout");
     Form1 = nullptr;
 }
 
@@ -854,6 +873,7 @@ const Check::Case Cases[] = {
     {"dialogDetailsGiveAdviceThenReason", DialogDetailsGiveAdviceThenReason},
     {"errorsGoToTheApplicationWhileThereIsOne", ErrorsGoToTheApplicationWhileThereIsOne},
     {"startUpAsksTheWindowSystemInOrder", StartUpAsksTheWindowSystemInOrder},
+    {"componentsAreFoundByNameAndClass", ComponentsAreFoundByNameAndClass},
     {"refusedControlIsNamedTheOthersMade", RefusedControlIsNamedTheOthersMade},
     {"formThatFailsToBuildIsNotKept", FormThatFailsToBuildIsNotKept},
     {"unfitContextIsReportedNothingDrawn", UnfitContextIsReportedNothingDrawn},
