@@ -137,12 +137,13 @@
         });
     }
 
-    // The program's WebAssembly, fetched, compiled and instantiated with the
-    // imports its script gives, then handed to receive(instance, module).
+    // The program's WebAssembly (its fetch begun at once, below), compiled
+    // and instantiated with the imports its script gives, then handed to
+    // receive(instance, module).
     function instantiate(imports, receive) {
         awaited = wasm;
-        var url = new URL(wasm, location.href).href;
-        fetch(url, {credentials: 'same-origin'}).then(function(response) {
+        var url = wasmUrl;
+        wasmFetched.then(function(response) {
             if (!response.ok)
                 return fail(missing(wasm, response));
             var streamed = typeof WebAssembly.instantiateStreaming === 'function'
@@ -215,6 +216,14 @@
         else
             stopped(event.error || event.message);
     });
+
+    // The program's WebAssembly is asked for at once, to come while its
+    // script does, rather than once the script has run and asks for it; the
+    // runtime is handed this fetch (instantiate). (A failure that comes
+    // before then is told there: it is no unhandled rejection.)
+    var wasmUrl = new URL(wasm, location.href).href;
+    var wasmFetched = fetch(wasmUrl, {credentials: 'same-origin'});
+    wasmFetched.catch(function() {});
 
     var element = document.createElement('script');
     element.src = script;
