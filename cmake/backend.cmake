@@ -29,18 +29,21 @@ elseif(EMSCRIPTEN)
   if(NOT PYRAMID_ACORN_FOUND EQUAL 0 AND EXISTS /usr/share/nodejs/acorn)
     set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
   endif()
-  # The page's scripts are minified by terser (Debian's node-terser, which
-  # Debian keeps there too).
+  # The page's scripts are minified by terser and its style sheet by
+  # clean-css (Debian's node-terser and node-clean-css, which Debian keeps
+  # there too); where each is, for the release's bill of materials.
   set(PYRAMID_NODE_WITH_MODULES ${CMAKE_COMMAND} -E env "NODE_PATH=$ENV{NODE_PATH}:/usr/share/nodejs" ${PYRAMID_NODE})
-  execute_process(COMMAND ${PYRAMID_NODE_WITH_MODULES} -e "console.log(require.resolve('terser'))"
-    RESULT_VARIABLE PYRAMID_TERSER_FOUND OUTPUT_VARIABLE PYRAMID_TERSER_MODULE ERROR_QUIET
-    OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT PYRAMID_TERSER_FOUND EQUAL 0)
-    message(FATAL_ERROR "The page's scripts are minified by terser, which Node does not find: "
-      "scripts/setup.sh --web installs it (Debian's node-terser).")
-  endif()
-  # (Where it is, for the release's bill of materials.)
-  set(PYRAMID_TERSER "${PYRAMID_TERSER_MODULE}" CACHE INTERNAL "terser's module, which minifies the page's scripts")
+  foreach(minifier terser clean-css)
+    execute_process(COMMAND ${PYRAMID_NODE_WITH_MODULES} -e "console.log(require.resolve('${minifier}'))"
+      RESULT_VARIABLE found OUTPUT_VARIABLE module ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT found EQUAL 0)
+      message(FATAL_ERROR "The page's files are minified by terser and clean-css; Node does not find "
+        "${minifier}: scripts/setup.sh --web installs it (Debian's node-${minifier}).")
+    endif()
+    string(TOUPPER "${minifier}" name)
+    string(REPLACE "-" "_" name "${name}")
+    set(PYRAMID_${name} "${module}" CACHE INTERNAL "${minifier}'s module, which minifies the page's files")
+  endforeach()
 else()
   set(PYRAMID_BACKEND qt)
   find_package(Qt6 6.2 REQUIRED COMPONENTS Widgets)

@@ -77,6 +77,15 @@ elseif(PYRAMID_BACKEND STREQUAL "web")
       COMMAND ${PYRAMID_NODE_WITH_MODULES} ${PROJECT_SOURCE_DIR}/platform/web/minify.mjs $<TARGET_FILE:${target}>
       VERBATIM)
   endfunction()
+  # pyramid_web_minified(SOURCE OUTPUT): the page's script or style sheet
+  # SOURCE, minified into OUTPUT.
+  function(pyramid_web_minified source output)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${output}
+      COMMAND ${PYRAMID_NODE_WITH_MODULES} ${PROJECT_SOURCE_DIR}/platform/web/minify.mjs ${output}
+      DEPENDS ${source} ${PROJECT_SOURCE_DIR}/platform/web/minify.mjs
+      VERBATIM)
+  endfunction()
   set(PYRAMID_ENTRY platform/web/web_entry.cpp)
 endif()
 target_include_directories(pyramid_backend_${PYRAMID_BACKEND} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -3,8 +3,8 @@
 # keeps them from starting), the icons, the web app manifest that lets
 # browsers install the page, and the service worker that keeps all of them
 # for use offline, made once the program is linked: it names their release
-# by their contents. (The web tests' pages are made from the same template,
-# index.html.in.)
+# by their contents. Its scripts and style sheet are minified. (The web
+# tests' pages are made from the same template, index.html.in.)
 if(NOT PYRAMID_BACKEND STREQUAL "web")
   return()
 endif()
@@ -26,8 +26,8 @@ set(PYRAMID_WEB_PROGRAM pyramid)
 set(PYRAMID_WEB_WORKER " data-service-worker=\"service-worker.js\"")
 configure_file(platform/web/index.html.in ${CMAKE_BINARY_DIR}/index.html @ONLY)
 configure_file(platform/web/manifest.webmanifest.in ${CMAKE_BINARY_DIR}/manifest.webmanifest @ONLY)
-configure_file(platform/web/page.css ${CMAKE_BINARY_DIR}/page.css COPYONLY)
-configure_file(platform/web/start.js ${CMAKE_BINARY_DIR}/start.js COPYONLY)
+pyramid_web_minified(${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page.css ${CMAKE_BINARY_DIR}/page.css)
+pyramid_web_minified(${CMAKE_CURRENT_SOURCE_DIR}/platform/web/start.js ${CMAKE_BINARY_DIR}/start.js)
 set(page_files ${PYRAMID_WEB_PAGE_FILES})
 list(REMOVE_ITEM page_files pyramid.js pyramid.wasm)
 list(TRANSFORM page_files PREPEND ${CMAKE_BINARY_DIR}/)
@@ -35,7 +35,10 @@ string(REPLACE ";" "," page_file_names "${PYRAMID_WEB_PAGE_FILES}")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/service-worker.js
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_BINARY_DIR} -DFILES=${page_file_names}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/service_worker.cmake
+  COMMAND ${PYRAMID_NODE_WITH_MODULES} ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/minify.mjs --keep-top-level
+          ${CMAKE_BINARY_DIR}/service-worker.js
   DEPENDS pyramid ${page_files} platform/web/service_worker.cmake platform/web/service-worker.js.in
+          platform/web/minify.mjs
   COMMENT "Making the page's service worker"
   VERBATIM)
 add_custom_target(pyramid_page ALL DEPENDS ${CMAKE_BINARY_DIR}/service-worker.js)

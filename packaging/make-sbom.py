@@ -466,9 +466,12 @@ def main():
         (shutil.which("tar"), ["SPDXRef-Release-page"]),
         (shutil.which("gzip"), ["SPDXRef-Release-page"]),
     ]
-    # terser, which minified the page's script, where the web tree says so.
+    # terser and clean-css, which minified the page's scripts and its style
+    # sheet, where the web tree says so.
     if web.get("PYRAMID_TERSER"):
-        tools.append((web["PYRAMID_TERSER"], ["SPDXRef-Program-script"]))
+        tools.append((web["PYRAMID_TERSER"], ["SPDXRef-Program-script", "SPDXRef-Release-page"]))
+    if web.get("PYRAMID_CLEAN_CSS"):
+        tools.append((web["PYRAMID_CLEAN_CSS"], ["SPDXRef-Release-page"]))
     if arguments.authenticode == "yes":
         tools.append((shutil.which("osslsigncode"), ["SPDXRef-Program-windows", "SPDXRef-Release-msi"]))
     made = {}

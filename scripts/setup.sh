@@ -70,11 +70,11 @@ test_windows_packages="
 "
 
 # The web tree's tests: Emscripten (with Node, which runs its output), terser
-# (which minifies the page's scripts), npm (which installs the web tests'
-# drivers), and the browsers the web page is tested in (Chromium, Firefox
-# ESR, and WebKitGTK's MiniBrowser with its WebDriver).
+# and clean-css (which minify the page's scripts and style sheet), npm (which
+# installs the web tests' drivers), and the browsers the web page is tested
+# in (Chromium, Firefox ESR, and WebKitGTK's MiniBrowser with its WebDriver).
 test_web_packages="
-  emscripten node-terser chromium firefox-esr webkitgtk-webdriver|webkit2gtk-driver
+  emscripten node-terser node-clean-css chromium firefox-esr webkitgtk-webdriver|webkit2gtk-driver
 "
 
 # The Windows executable alone (scripts/build-windows.sh).
@@ -82,10 +82,10 @@ windows_packages="
   cmake make g++-mingw-w64-x86-64
 "
 
-# The web page alone (scripts/build-web.sh): Emscripten, and terser, which
-# minifies the page's scripts.
+# The web page alone (scripts/build-web.sh): Emscripten, and terser and
+# clean-css, which minify the page's scripts and style sheet.
 web_packages="
-  cmake make emscripten node-terser
+  cmake make emscripten node-terser node-clean-css
 "
 
 # Testing on another Debian release (scripts/test-release.sh): the tools

@@ -314,9 +314,8 @@ private slots:
     {
         const QString page = Signed() + QStringLiteral("/web/pyramid-%1-web").arg(FVersion);
         const QString worker = QString::fromUtf8(Contents(page + QStringLiteral("/service-worker.js")));
-        const QRegularExpressionMatch listed = QRegularExpression(
-            QStringLiteral("^const Files = (\\[.*\\]);$"), QRegularExpression::MultilineOption)
-                                                   .match(worker);
+        const QRegularExpressionMatch listed
+            = QRegularExpression(QStringLiteral("\\bFiles\\s*=\\s*(\\[[^\\]]*\\])")).match(worker);
         QVERIFY2(listed.hasMatch(), "the service worker lists no files");
         QStringList kept;
         for (const QJsonValue& file : QJsonDocument::fromJson(listed.captured(1).toUtf8()).array())

@@ -29,12 +29,12 @@ const StrictPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; 
 const Kept = '!!navigator.serviceWorker && !!navigator.serviceWorker.controller';
 
 // The page's files, as its service worker lists them, and the release it
-// names them by.
+// names them by (in the worker as written, or as minified).
 async function workerOf(folder) {
     const worker = await readFile(join(folder, 'service-worker.js'), 'utf8');
     return {
-        files: JSON.parse(worker.match(/^const Files = (\[.*\]);$/m)[1]),
-        release: worker.match(/^const Release = '([0-9a-f]+)';$/m)[1],
+        files: JSON.parse(worker.match(/\bFiles\s*=\s*(\[[^\]]*\])/)[1]),
+        release: worker.match(/\bRelease\s*=\s*['"]([0-9a-f]+)['"]/)[1],
     };
 }
 
