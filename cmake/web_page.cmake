@@ -9,17 +9,26 @@ if(NOT PYRAMID_BACKEND STREQUAL "web")
   return()
 endif()
 pyramid_web_program(pyramid)
+# The files the service worker keeps: the page's own, what it loads to start,
+# and the icons it shows. The page shows its SVG icon, or, in a browser that
+# takes no SVG icon, the 32-pixel PNG; the other sizes are the installed
+# app's, named in the manifest alone, which a browser fetches when it
+# installs the page: neither the page nor its worker asks for them on a
+# first visit (16 KB of images).
 set(PYRAMID_WEB_PAGE_FILES index.html page.css start.js pyramid.js pyramid.wasm manifest.webmanifest pyramid.svg)
+set(PYRAMID_WEB_PAGE_ICON_SIZE 32)
 set(PYRAMID_WEB_HEAD_LINKS "<link rel=\"icon\" type=\"image/svg+xml\" href=\"pyramid.svg\">")
 set(PYRAMID_WEB_MANIFEST_ICONS "{\"src\": \"pyramid.svg\", \"sizes\": \"any\", \"type\": \"image/svg+xml\"}")
 configure_file(icons/pyramid.svg ${CMAKE_BINARY_DIR}/pyramid.svg COPYONLY)
 foreach(size IN LISTS PYRAMID_ICON_SIZES)
-  string(APPEND PYRAMID_WEB_HEAD_LINKS
-    "\n<link rel=\"icon\" type=\"image/png\" sizes=\"${size}x${size}\" href=\"pyramid-${size}.png\">")
   string(APPEND PYRAMID_WEB_MANIFEST_ICONS
     ",\n    {\"src\": \"pyramid-${size}.png\", \"sizes\": \"${size}x${size}\", \"type\": \"image/png\"}")
   configure_file(icons/pyramid-${size}.png ${CMAKE_BINARY_DIR}/pyramid-${size}.png COPYONLY)
-  list(APPEND PYRAMID_WEB_PAGE_FILES pyramid-${size}.png)
+  if(size EQUAL PYRAMID_WEB_PAGE_ICON_SIZE)
+    string(APPEND PYRAMID_WEB_HEAD_LINKS
+      "\n<link rel=\"icon\" type=\"image/png\" sizes=\"${size}x${size}\" href=\"pyramid-${size}.png\">")
+    list(APPEND PYRAMID_WEB_PAGE_FILES pyramid-${size}.png)
+  endif()
 endforeach()
 string(APPEND PYRAMID_WEB_HEAD_LINKS "\n<link rel=\"manifest\" href=\"manifest.webmanifest\">")
 set(PYRAMID_WEB_PROGRAM pyramid)

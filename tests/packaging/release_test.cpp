@@ -307,10 +307,12 @@ private slots:
     }
 
     // The page's service worker keeps every other file of the tarball's page
-    // for use offline, and no file that is not there: one it did not list
-    // would be missing with the network off, and one missing that it lists
-    // would keep it from keeping any.
-    void serviceWorkerKeepsTheWholePage()
+    // for use offline, but the installed app's icons (those the manifest
+    // names and the page does not, which a browser fetches when it installs
+    // the page), and no file that is not there: one it did not list would
+    // be missing with the network off, and one missing that it lists would
+    // keep it from keeping any.
+    void serviceWorkerKeepsThePageButTheInstalledAppsIcons()
     {
         const QString page = Signed() + QStringLiteral("/web/pyramid-%1-web").arg(FVersion);
         const QString worker = QString::fromUtf8(Contents(page + QStringLiteral("/service-worker.js")));
@@ -323,6 +325,16 @@ private slots:
         kept.sort();
         QStringList files = FilesUnder(page);
         files.removeOne(QStringLiteral("service-worker.js"));
+        const QString index = QString::fromUtf8(Contents(page + QStringLiteral("/index.html")));
+        const QJsonArray icons
+            = QJsonDocument::fromJson(Contents(page + QStringLiteral("/manifest.webmanifest")))
+                  .object()[QStringLiteral("icons")]
+                  .toArray();
+        for (const QJsonValue& icon : icons) {
+            const QString source = icon.toObject()[QStringLiteral("src")].toString();
+            if (!index.contains(QStringLiteral("href=\"%1\"").arg(source)))
+                files.removeOne(source);
+        }
         QCOMPARE(kept, files);
     }
 
