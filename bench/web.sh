@@ -3,7 +3,11 @@
 # ESR and WebKitGTK's MiniBrowser; built as scripts/build-web.sh builds it,
 # into build-bench-web/) beside the Linux build: the time from navigation
 # (launch) to the form shown, from the press to the first frame, the tick
-# period, and what the page downloads beside the size of the executable.
+# period, and what a first visit fetches beside the size of the executable;
+# and beside the page's floor (bench/floors/web/: the same form and frame
+# with WebGL written by hand), in each engine, what a first visit to each
+# fetches (compressed, as a server set up for speed sends it), in how many
+# requests, and the two times, with the ratios.
 # Medians over several runs (5 unless --runs N is given), each page in a new
 # browser with an empty profile, driven through the web tests' harness; the
 # Linux build through the probe's timing mode, over --ticks periods (60
@@ -55,17 +59,17 @@ while [ "$i" -le "$runs" ]; do
         node "$harness/web_probe.mjs" "$engine" "$page" "$ticks" >"$out/figures" 2>"$out/errors" \
             || { echo "$engine run $i failed:"; cat "$out/figures" "$out/errors"; exit 1; }
         sed "s/^/$engine /" "$out/figures" >>"$out/runs"
+        node "$harness/web_probe.mjs" "$engine" bench/floors/web "$ticks" >"$out/figures" 2>"$out/errors" \
+            || { echo "$engine's floor, run $i, failed:"; cat "$out/figures" "$out/errors"; exit 1; }
+        sed "s/^/$engine-floor /" "$out/figures" >>"$out/runs"
     done
     measure linux "$ticks" -- "$program"
     i=$((i + 1))
 done
 
-# What a server sends for the page (gzip -9 for one that compresses), and
-# the Linux executable without its debugging information.
+# The Linux executable without its debugging information.
 strip -o "$out/pyramid" "$program"
-for file in index.html page.css start.js pyramid.js pyramid.wasm; do gzip -9c "$page/$file"; done >"$out/page.gz"
 executable=$(wc -c <"$out/pyramid")
-compressed=$(wc -c <"$out/page.gz")
 
 row() { # label key unit
     printf "| %-40s |" "$1"
@@ -87,7 +91,34 @@ row "navigation (launch) to the form shown" launch_to_shown_ms ms
 row "first frame after the press" first_frame_ms ms
 row "tick period: mean" period_mean_ms ms
 row "tick period: max" period_max_ms ms
-printf "| %-40s | %14s | %14s | %14s | %14s |\n" "download (page) / executable (stripped)" \
-    "$(median chromium download_bytes) B" "$(median firefox download_bytes) B" "$(median webkit download_bytes) B" \
+printf "| %-40s | %14s | %14s | %14s | %14s |\n" "first visit (gzip -9) / executable" \
+    "$(median chromium visit_bytes) B" "$(median firefox visit_bytes) B" "$(median webkit visit_bytes) B" \
     "$executable B"
-printf "| %-40s | %14s | %14s | %14s | %14s |\n" "the page's files, gzip -9" "$compressed B" "" "" ""
+
+# Beside the floor, in each engine: the page, the floor, the page over the
+# floor and the page less the floor.
+beside() { # engine label key unit
+    page=$(median "$1" "$3")
+    floor=$(median "$1-floor" "$3")
+    printf "| %-10s | %-30s | %12s | %12s | %6s | %12s |\n" "$1" "$2" "$(figure "$page" "$4")" \
+        "$(figure "$floor" "$4")" "$(awk -v p="$page" -v f="$floor" 'BEGIN { printf "%.2f", p / f }')" \
+        "$(figure "$(awk -v p="$page" -v f="$floor" 'BEGIN { print p - f }')" "$4")"
+}
+echo
+echo "the page beside its floor (bench/floors/web/), in each engine: medians of $runs runs"
+echo
+printf "| %-10s | %-30s | %12s | %12s | %6s | %12s |\n" engine measure page floor ratio difference
+echo "|------------|--------------------------------|--------------|--------------|--------|--------------|"
+for engine in $engines; do
+    beside "$engine" "first visit, gzip -9" visit_bytes B
+    beside "$engine" "requests" visit_requests ""
+    beside "$engine" "navigation to the form shown" launch_to_shown_ms ms
+    beside "$engine" "the press to the first frame" first_frame_ms ms
+done
+
+# What each engine's last first visit fetched, file by file.
+for engine in $engines; do
+    echo
+    echo "$engine, the page's last first visit, as the server answered it (bytes as sent):"
+    tac "$out/runs" | sed -n "/^$engine version /q; s/^$engine sent /  /p" | tac
+done

@@ -1,7 +1,9 @@
-// The page's probe (bench/web.sh): one load of the page in a new browser of
-// the engine given, served from the page's folder by the web tests' plain
-// static server, and one press of its button, through the web tests'
-// harness (tests/web/harness, beside which bench/web.sh puts this file).
+// The page's probe (bench/web.sh): one load of the page (or of the floor it
+// is measured against) in a new browser of the engine given, served from
+// its folder by the web tests' static server as a server set up for speed
+// serves it (compressed, and asked about again rather than sent again), and
+// one press of its button, through the web tests' harness
+// (tests/web/harness, beside which bench/web.sh puts this file).
 // Times are the page's own clock (performance.now(), from the navigation's
 // start), read by a script put into the page before the program's: the
 // frame in which the form first shows, the click, and every WebGL clear the
@@ -13,7 +15,11 @@
 //   period_mean_ms      the mean of TICKS periods between ticks, from the
 //   period_max_ms       second on (the first carries the renderer's
 //                       one-off work), and the longest
-//   download_bytes      what the server sent for the page, up to the end
+//   visit_bytes         what the server sent for the page, compressed, up
+//                       to the end: a first visit
+//   visit_requests      how many times the browser asked for a file
+// and then a line for each time, in order:
+//   sent PATH STATUS BYTES
 //
 //   node web_probe.mjs ENGINE PAGE_FOLDER TICKS
 
@@ -57,7 +63,7 @@ if (!engine || !folder || !(ticks >= 2)) {
     process.exit(2);
 }
 
-const server = await StaticServer.start(folder, {prelude: Watcher});
+const server = await StaticServer.start(folder, {prelude: Watcher, compress: true});
 const browser = await openBrowser(engine, {width: 1280, height: 1024});
 try {
     await browser.goto(server.url('index.html'));
@@ -81,8 +87,11 @@ try {
     console.log(`first_frame_ms ${(bench.firstShown - bench.press).toFixed(2)}`);
     console.log(`period_mean_ms ${(periods.reduce((sum, period) => sum + period, 0) / ticks).toFixed(3)}`);
     console.log(`period_max_ms ${Math.max(...periods).toFixed(3)}`);
-    console.log(`download_bytes ${server.bytesSent}`);
+    console.log(`visit_bytes ${server.sent.reduce((sum, {bytes}) => sum + bytes, 0)}`);
+    console.log(`visit_requests ${server.sent.length}`);
     console.log(`version ${(await browser.version()).replace(/\s+/g, '_')}`);
+    for (const {path, status, bytes} of server.sent)
+        console.log(`sent ${path} ${status} ${bytes}`);
 } finally {
     await browser.close();
     await server.stop();

@@ -11,10 +11,12 @@
 // some files otherwise than with the file: as a server that lacks it or
 // refuses it would, with other bytes, or not at all.
 
+import {createHash} from 'node:crypto';
 import {readFile, stat} from 'node:fs/promises';
 import {createServer} from 'node:http';
 import {extname, join, normalize} from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {gzipSync} from 'node:zlib';
 
 const Types = {
     '.html': 'text/html; charset=utf-8',
@@ -39,8 +41,17 @@ export class StaticServer {
     // ("pyramid.wasm") to how it is answered in place of the file:
     // {status} (with no body), {body, type} (other bytes), or {stall: true}
     // (nothing, for as long as the server runs).
-    static async start(root, {prelude = '', headers = {}, answers = {}} = {}) {
+    //
+    // With compress, it answers as a server set up for speed would (the
+    // benchmark's): a file compressed (gzip -9) for a browser that takes it
+    // so, with its digest for its ETag, kept by the browser but asked about
+    // again before it is used (Cache-Control: no-cache), and answered 304,
+    // with no body, where it has not changed. Every answer it gives for a
+    // file of the page is written down in sent, as {path, status, bytes}
+    // with the bytes of the body as sent (the tests' own scripts are not).
+    static async start(root, {prelude = '', headers = {}, answers = {}, compress = false} = {}) {
         const server = new StaticServer(root, prelude, headers, answers);
+        server.compress = compress;
         await new Promise((resolve, reject) => {
             server.http.once('error', reject);
             server.http.listen(0, '127.0.0.1', resolve);
@@ -58,6 +69,7 @@ export class StaticServer {
         this.headers = headers;
         this.answers = answers;
         this.bytesSent = 0; // of the files, as they are in the folder
+        this.sent = [];
         this.http = createServer((request, response) => this.answer(request, response));
     }
 
@@ -106,11 +118,35 @@ export class StaticServer {
         const type = answer?.type ?? Types[extname(path)] ?? 'application/octet-stream';
         // The page's own bytes, less the tests' scripts.
         this.bytesSent += body.length;
+        if (this.compress) {
+            this.answerCompressed(request, response, path, type, body);
+            return;
+        }
         if (type.startsWith('text/html'))
             body = Buffer.from(String(body).replace(/<head>/i, () => '<head>' + this.tags));
         response.writeHead(200, {
             ...this.headers, 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-store',
         });
+        response.end(body);
+    }
+
+    answerCompressed(request, response, path, type, file) {
+        const tag = `"${createHash('sha256').update(file).digest('base64url')}"`;
+        const headers = {...this.headers, 'Content-Type': type, 'Cache-Control': 'no-cache', ETag: tag};
+        if (request.headers['if-none-match'] === tag) {
+            this.sent.push({path, status: 304, bytes: 0});
+            response.writeHead(304, headers).end();
+            return;
+        }
+        const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] ?? '');
+        const pack = bytes => (gzip ? gzipSync(bytes, {level: 9}) : bytes);
+        // (What the page's file costs, without the tests' scripts in it.)
+        this.sent.push({path, status: 200, bytes: pack(file).length});
+        const body = pack(type.startsWith('text/html')
+            ? Buffer.from(String(file).replace(/<head>/i, () => '<head>' + this.tags)) : file);
+        if (gzip)
+            Object.assign(headers, {'Content-Encoding': 'gzip', Vary: 'Accept-Encoding'});
+        response.writeHead(200, {...headers, 'Content-Length': body.length});
         response.end(body);
     }
 
