@@ -75,8 +75,8 @@ namespace {
         const GLfloat c = std::cos(radians);
         TMatrix rotation = Identity;
         // (row, column)
-        const auto at = [&rotation](int row, int column) -> GLfloat& {
-            return rotation[static_cast<std::size_t>(4 * column + row)];
+        const auto at = [&rotation](std::size_t row, std::size_t column) -> GLfloat& {
+            return rotation[4 * column + row];
         };
         if (x == 0.0f && y == 0.0f && z != 0.0f) {
             at(0, 0) = at(1, 1) = c;
@@ -97,9 +97,15 @@ namespace {
             x /= length;
             y /= length;
             z /= length;
-            const GLfloat xx = x * x, yy = y * y, zz = z * z;
-            const GLfloat xy = x * y, yz = y * z, zx = z * x;
-            const GLfloat xs = x * s, ys = y * s, zs = z * s;
+            const GLfloat xx = x * x;
+            const GLfloat yy = y * y;
+            const GLfloat zz = z * z;
+            const GLfloat xy = x * y;
+            const GLfloat yz = y * z;
+            const GLfloat zx = z * x;
+            const GLfloat xs = x * s;
+            const GLfloat ys = y * s;
+            const GLfloat zs = z * s;
             const GLfloat oneLessC = 1.0f - c;
             at(0, 0) = oneLessC * xx + c;
             at(0, 1) = oneLessC * xy - zs;
@@ -146,7 +152,8 @@ namespace {
     // that names no buffer of OpenGL's clears nothing.
     void Clear(GLbitfield mask)
     {
-        constexpr GLbitfield Accumulation = 0x0200, Stencil = 0x0400;
+        constexpr GLbitfield Accumulation = 0x0200;
+        constexpr GLbitfield Stencil = 0x0400;
         TContext* context = Acting();
         if (context == nullptr
             || (mask & ~(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | Accumulation | Stencil)) != 0)
