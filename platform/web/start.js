@@ -137,21 +137,20 @@
         });
     }
 
-    // The program's WebAssembly (its fetch begun at once, below), compiled
-    // and instantiated with the imports its script gives, then handed to
+    // The program's WebAssembly (its fetch and its compilation begun at once,
+    // below), instantiated with the imports its script gives, then handed to
     // receive(instance, module).
     function instantiate(imports, receive) {
         awaited = wasm;
         var url = wasmUrl;
-        wasmFetched.then(function(response) {
-            if (!response.ok)
-                return fail(missing(wasm, response));
-            var streamed = typeof WebAssembly.instantiateStreaming === 'function'
-                && /^application\/wasm\b/i.test(response.headers.get('Content-Type') || '');
-            var made = streamed ? WebAssembly.instantiateStreaming(response, imports)
-                                : response.arrayBuffer().then(function(bytes) {
-                                      return WebAssembly.instantiate(bytes, imports);
-                                  });
+        wasmCompiled.then(function(compiled) {
+            if (!compiled.module)
+                return fail(missing(wasm, compiled.response));
+            var made = compiled.module.then(function(module) {
+                return WebAssembly.instantiate(module, imports).then(function(instance) {
+                    return {instance: instance, module: module};
+                });
+            });
             return made.then(function(result) {
                 receive(result.instance, result.module);
             }, function(error) {
@@ -217,13 +216,27 @@
             stopped(event.error || event.message);
     });
 
-    // The program's WebAssembly is asked for at once, to come while its
-    // script does, rather than once the script has run and asks for it; the
-    // runtime is handed this fetch (instantiate). (A failure that comes
-    // before then is told there: it is no unhandled rejection.)
+    // The program's WebAssembly is asked for at once and compiled as it
+    // comes, while the program's script comes and runs, rather than once the
+    // script has run and asks for it; the runtime is handed the compiled
+    // module (instantiate). A failure that comes before then is told there:
+    // it is no unhandled rejection. (Not fetched from the page's head as the
+    // script is: WebKit takes a preloaded fetch for no fetch of the page's
+    // and asks for the file twice.)
     var wasmUrl = new URL(wasm, location.href).href;
-    var wasmFetched = fetch(wasmUrl, {credentials: 'same-origin'});
-    wasmFetched.catch(function() {});
+    var wasmCompiled = fetch(wasmUrl, {credentials: 'same-origin'}).then(function(response) {
+        if (!response.ok)
+            return {response: response};
+        var streamed = typeof WebAssembly.compileStreaming === 'function'
+            && /^application\/wasm\b/i.test(response.headers.get('Content-Type') || '');
+        var module = streamed ? WebAssembly.compileStreaming(response)
+                              : response.arrayBuffer().then(function(bytes) {
+                                    return WebAssembly.compile(bytes);
+                                });
+        module.catch(function() {});
+        return {module: module};
+    });
+    wasmCompiled.catch(function() {});
 
     var element = document.createElement('script');
     element.src = script;

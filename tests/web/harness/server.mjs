@@ -70,6 +70,7 @@ export class StaticServer {
         this.answers = answers;
         this.bytesSent = 0; // of the files, as they are in the folder
         this.sent = [];
+        this.requested = []; // the path of every file of the page asked for, in order
         this.http = createServer((request, response) => this.answer(request, response));
     }
 
@@ -99,6 +100,7 @@ export class StaticServer {
         }
         if (path.endsWith('/') || (await stat(join(this.root, path)).catch(() => null))?.isDirectory())
             path = join(path, 'index.html');
+        this.requested.push(path);
         if (this.held?.pattern.test(path))
             await this.held.held;
         const answer = this.answers[path.slice(1)];

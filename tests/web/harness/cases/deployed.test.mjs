@@ -83,6 +83,26 @@ describe(`the page as sites put it up, in ${Engine}`, () => {
         }
     });
 
+    // The page's head has the browser fetch the program's script beside the
+    // first script, which fetches the WebAssembly at once: a file asked for
+    // twice is one fetched early in a way that the request that needs it did
+    // not match (as WebKit matches no preloaded fetch).
+    test('a first visit asks once for each file it starts from, before its worker asks again', async () => {
+        const page = await showPageIn(browser);
+        try {
+            await browser.waitUntil(Kept);
+            const asked = page.server.requested;
+            const worker = asked.indexOf('/service-worker.js');
+            assert.ok(worker > 0, `the worker asked for before the page's files: ${asked.join(' ')}`);
+            for (const file of ['index.html', 'page.css', 'start.js', 'pyramid.js', 'pyramid.wasm']) {
+                const times = asked.slice(0, worker).filter(path => path === `/${file}`).length;
+                assert.equal(times, 1, `${file} asked for ${times} times: ${asked.join(' ')}`);
+            }
+        } finally {
+            await page.close();
+        }
+    });
+
     test('after one visit the page starts and draws with its server gone', async () => {
         const page = await showPageIn(browser);
         try {
