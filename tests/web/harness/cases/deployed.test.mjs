@@ -85,18 +85,18 @@ describe(`the page as sites put it up, in ${Engine}`, () => {
 
     // The page's head has the browser fetch the program's script beside the
     // first script, which fetches the WebAssembly at once: a file asked for
-    // twice is one fetched early in a way that the request that needs it did
-    // not match (as WebKit matches no preloaded fetch).
-    test('a first visit asks once for each file it starts from, before its worker asks again', async () => {
+    // more often is one fetched early in a way that the request that needs
+    // it did not match (as WebKit matches no preloaded fetch). The worker,
+    // once it has kept the page, has asked for each file once more. (The
+    // page's requests and its worker's may come to the server interleaved.)
+    test('a first visit asks once for each file it starts from, and its worker once more', async () => {
         const page = await showPageIn(browser);
         try {
             await browser.waitUntil(Kept);
             const asked = page.server.requested;
-            const worker = asked.indexOf('/service-worker.js');
-            assert.ok(worker > 0, `the worker asked for before the page's files: ${asked.join(' ')}`);
             for (const file of ['index.html', 'page.css', 'start.js', 'pyramid.js', 'pyramid.wasm']) {
-                const times = asked.slice(0, worker).filter(path => path === `/${file}`).length;
-                assert.equal(times, 1, `${file} asked for ${times} times: ${asked.join(' ')}`);
+                const times = asked.filter(path => path === `/${file}`).length;
+                assert.equal(times, 2, `${file} asked for ${times} times: ${asked.join(' ')}`);
             }
         } finally {
             await page.close();
