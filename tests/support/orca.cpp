@@ -5,6 +5,9 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <algorithm>
+#include <utility>
+
 OrcaSpeech::OrcaSpeech()
 {
     const QString log = qEnvironmentVariable("PYRAMID_ORCA_LOG");
@@ -97,7 +100,9 @@ bool PressKeys(const QString& keys)
     for (const QString& key : each)
         arguments << QStringLiteral("keydown") << key;
     arguments << QStringLiteral("sleep") << QStringLiteral("0.15");
-    for (auto key = each.crbegin(); key != each.crend(); ++key)
-        arguments << QStringLiteral("keyup") << *key;
+    QStringList released = each;
+    std::reverse(released.begin(), released.end());
+    for (const QString& key : std::as_const(released))
+        arguments << QStringLiteral("keyup") << key;
     return RunProcess(QStringLiteral("xdotool"), arguments).ExitedWith(0);
 }

@@ -52,7 +52,8 @@ std::string Text(const TCorner& corner)
 
 void RequireCorners(const std::vector<TCorner>& actual, const std::vector<TCorner>& expected)
 {
-    std::string got, wanted;
+    std::string got;
+    std::string wanted;
     for (const TCorner& corner : actual)
         got += Text(corner);
     for (const TCorner& corner : expected)
@@ -86,8 +87,10 @@ void TheFrameReachesWebGLAsTriangles()
     const std::vector<RecordingWebGL::TDraw>& draws = RecordingWebGL::Draws();
     RequireCorners(draws[0].corners,
         {{1, -1, -1, 0.52f, 0.44f, 1}, {1, -1, 1, 0.52f, 0.44f, 1}, {0, 1, 0, 0.52f, 0.44f, 1}});
-    const TCorner rightFront {1, -1, 1, 1, 0.51f, 0.28f}, leftFront {-1, -1, 1, 1, 0.51f, 0.28f},
-        leftBack {-1, -1, -1, 1, 0.51f, 0.28f}, rightBack {1, -1, -1, 1, 0.51f, 0.28f};
+    const TCorner rightFront {1, -1, 1, 1, 0.51f, 0.28f};
+    const TCorner leftFront {-1, -1, 1, 1, 0.51f, 0.28f};
+    const TCorner leftBack {-1, -1, -1, 1, 0.51f, 0.28f};
+    const TCorner rightBack {1, -1, -1, 1, 0.51f, 0.28f};
     RequireCorners(draws[4].corners, {rightFront, leftFront, leftBack, rightFront, leftBack, rightBack});
     for (const RecordingWebGL::TDraw& draw : draws)
         Check::Require(draw.matrix == draws[0].matrix, "the faces are drawn through different matrices");
