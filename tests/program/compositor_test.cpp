@@ -349,17 +349,20 @@ public:
         // from the monitor's, whether mutter keeps the grip's offset in the
         // window in the pixels of the monitor it left or of the new one.
         const QPoint drop = origin + OutputRect(output).topLeft() + QPoint(440, 80);
+        // The drag's pace is a hand's at native speed; emulated, mutter and
+        // the program take each step many times slower, and a drag paced as
+        // here ends before mutter has taken the window up.
         QStringList drag {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(grip.x()),
             QString::number(grip.y()), QStringLiteral("mousedown"), QStringLiteral("1")};
         for (int step = 1; step <= 8; ++step) {
             const QPoint at = grip + (drop - grip) * step / 8;
-            drag << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
-                 << QString::number(at.x()) << QString::number(at.y());
+            drag << QStringLiteral("sleep") << QString::number(Stretched(50) / 1000.0)
+                 << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y());
         }
         const QPoint away = FDisplay.Geometry(FWindow).bottomRight() - QPoint(2, 2);
-        drag << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mouseup")
-             << QStringLiteral("1") << QStringLiteral("mousemove") << QString::number(away.x())
-             << QString::number(away.y());
+        drag << QStringLiteral("sleep") << QString::number(Stretched(100) / 1000.0)
+             << QStringLiteral("mouseup") << QStringLiteral("1") << QStringLiteral("mousemove")
+             << QString::number(away.x()) << QString::number(away.y());
         return FDisplay.Run(QStringLiteral("xdotool"), drag).has_value();
     }
 
