@@ -1,6 +1,7 @@
 #!/bin/sh
 # Makes the files of a release in DIST, from what has been built: the Debian
-# package of the Linux build LINUX (by cpack), the Windows installer and the
+# package of the Linux build LINUX (by cpack), with --arm64 the one for 64-bit
+# ARM that scripts/build-arm64.sh made in ARM64, the Windows installer and the
 # portable zip of the Windows executable EXE, the web page in the folder WEB
 # as a tarball, the bill of materials (SPDX 2.3, JSON) and SHA256SUMS of
 # them all. The version in their names is the one the Linux program prints
@@ -21,10 +22,20 @@
 # With PYRAMID_SIGN_GPG_KEY naming a key in the GnuPG keyring (GNUPGHOME, or
 # ~/.gnupg), SHA256SUMS.asc is a detached signature of SHA256SUMS by it.
 #
-#   packaging/make-release.sh DIST LINUX EXE WEB
+# The arm64 package is taken as scripts/build-arm64.sh made it, with the
+# record it keeps of the arm64 system it was made on (ARM64/system: its
+# package database and copyright files), which the bill of materials reads
+# its dependencies from; its version must be the Linux build's.
+#
+#   packaging/make-release.sh [--arm64 ARM64] DIST LINUX EXE WEB
 set -eu
+arm64=""
+if [ "${1:-}" = --arm64 ] && [ "$#" -ge 2 ]; then
+    arm64=$2
+    shift 2
+fi
 if [ "$#" -ne 4 ]; then
-    echo "usage: packaging/make-release.sh DIST LINUX EXE WEB" >&2
+    echo "usage: packaging/make-release.sh [--arm64 ARM64] DIST LINUX EXE WEB" >&2
     exit 2
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -66,6 +77,26 @@ if [ -n "${PYRAMID_SIGN_GPG_KEY:-}" ]; then
     fi
 fi
 
+# The arm64 package is looked at before anything is made: one package, for
+# arm64, of this version, with its system's record beside it.
+arm64_made=""
+if [ -n "$arm64" ]; then
+    set -- "$arm64"/deb/*.deb
+    [ "$#" -ne 1 ] || [ ! -f "$1" ] || arm64_made=$1
+    if [ -z "$arm64_made" ] || [ ! -f "$arm64/system/var/lib/dpkg/status" ]; then
+        echo "packaging/make-release.sh: $arm64 does not hold one Debian package and its system's record," \
+            "as scripts/build-arm64.sh leaves them" >&2
+        exit 2
+    fi
+    made_for=$(dpkg-deb --field "$arm64_made" Architecture)
+    made_version=$(dpkg-deb --field "$arm64_made" Version)
+    if [ "$made_for" != arm64 ] || [ "${made_version%-*}" != "$version" ]; then
+        echo "packaging/make-release.sh: $arm64_made is the package of $made_version for $made_for," \
+            "not of $version for arm64" >&2
+        exit 2
+    fi
+fi
+
 # sign FILE: signs FILE in place. Only the files' names go to the command
 # line; osslsigncode reads the key itself and says nothing of it.
 sign() {
@@ -97,6 +128,12 @@ made=$(ls "$work"/deb/*.deb)
 architecture=$(dpkg-deb --field "$made" Architecture)
 deb=pyramid_${version}_$architecture.deb
 mv "$made" "$dist/$deb"
+# The arm64 package, as it was made.
+arm64_deb=""
+if [ -n "$arm64_made" ]; then
+    arm64_deb=pyramid_${version}_arm64.deb
+    cp "$arm64_made" "$dist/$arm64_deb"
+fi
 
 # The executable, signed once for both the installer and the zip.
 cp "$exe" "$work/pyramid.exe"
@@ -132,11 +169,13 @@ tar -C "$work/web" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$st
     "pyramid-$version-web" | gzip -9n >"$dist/$page"
 
 # The bill of materials: each file above, what is in it and what made it.
-"$root/packaging/make-sbom.py" --dist "$dist" --version "$version" --linux "$linux" \
-    --windows "$(dirname "$exe")" --web "$web" --deb "$deb" --msi "$msi" --zip "$zip" --page "$page" \
+# shellcheck disable=SC2086 # the arm64 package's option, or nothing
+"$root/packaging/make-sbom.py" --dist "$dist" --version "$version" --deb "$deb" "$linux" / \
+    ${arm64_deb:+--deb "$arm64_deb" "$arm64" "$arm64/system"} \
+    --windows "$(dirname "$exe")" --web "$web" --msi "$msi" --zip "$zip" --page "$page" \
     --authenticode "$signing" --output "$dist/$sbom"
 
-(cd "$dist" && sha256sum -- "$deb" "$msi" "$zip" "$page" "$sbom" >SHA256SUMS)
+(cd "$dist" && sha256sum -- "$deb" ${arm64_deb:+"$arm64_deb"} "$msi" "$zip" "$page" "$sbom" >SHA256SUMS)
 
 # The checksums signed with OpenPGP: only the key's name reaches gpg's
 # command line, and gpg asks for its passphrase itself, if it has one.

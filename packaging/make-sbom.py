@@ -4,20 +4,29 @@
 It names each of the release's files with its SHA-256, and what is in each:
 the program, as the file holds it (with its own SHA-256); in pyramid.exe the
 MinGW-w64 runtime, libstdc++ and libgcc it links statically; in the web page
-Emscripten's runtime; for the Debian package, the packages it depends on.
+Emscripten's runtime; for each Debian package, the packages it depends on.
 Each of those, and each tool that made the files, comes with the version
 and the licence that the building system's Debian packages give it, so that
-a rebuild can install the same. What the system cannot tell is NOASSERTION.
+a rebuild can install the same; a Debian package's dependencies, those of
+the system its package was made on. What the system cannot tell is
+NOASSERTION.
 
 The same release on the same system gives the same file: its time is
 SOURCE_DATE_EPOCH and its namespace is made from the files' checksums.
 
-    packaging/make-sbom.py --dist DIST --version VERSION --linux LINUX
-        --windows WINDOWS --web WEB --deb DEB --msi MSI --zip ZIP
+    packaging/make-sbom.py --dist DIST --version VERSION
+        --deb DEB LINUX SYSTEM [--deb DEB LINUX SYSTEM...]
+        --windows WINDOWS --web WEB --msi MSI --zip ZIP
         --page PAGE --authenticode yes|no --output OUTPUT
 
-LINUX, WINDOWS and WEB are the build trees (CMake's records in them say what
-compiled them), DEB to PAGE the files' names in DIST.
+Each --deb is one Debian package: its file's name in DIST, the build tree
+of its program, and the root of the system whose package database and
+copyright files its dependencies are read from ("/", the building system,
+or a folder holding that system's var/lib/dpkg/status and
+usr/share/doc/*/copyright, as scripts/build-arm64.sh keeps them). LINUX,
+WINDOWS and WEB are the build trees (CMake's records in them say what
+compiled them), MSI to PAGE the files' names in DIST. The first --deb's
+tree names the CMake that built them all.
 """
 
 import argparse
@@ -79,6 +88,8 @@ GNU_NAMES = {
 # says so in its own words (not in the machine-readable format).
 GCC_RUNTIME_LICENCE = "GPL-3.0-or-later WITH GCC-exception-3.1"
 GCC_RUNTIME_NOTICE = "GCC RUNTIME LIBRARY EXCEPTION"
+# The machines of Debian's architectures, as the bill names them.
+MACHINES = {"amd64": "64-bit PCs (amd64)", "arm64": "64-bit ARM (arm64)"}
 
 
 def sha256(data):
@@ -119,11 +130,17 @@ def run(*command):
 
 
 class Debian:
-    """What the building system's package manager says, asked once each."""
+    """What the package manager of a system says, asked once each: the
+    building system's (SYSTEM "/"), or that of the system at SYSTEM, from
+    its package database there."""
 
-    def __init__(self, architecture):
+    def __init__(self, architecture, system="/"):
         self.architecture = architecture
+        self.system = system
         self.dpkg = shutil.which("dpkg-query") is not None
+        self.query = ["dpkg-query"]
+        if os.path.abspath(system) != "/":
+            self.query.append("--admindir=" + os.path.join(system, "var", "lib", "dpkg"))
         self._holders = {}
         self._packages = {}
 
@@ -139,7 +156,7 @@ class Debian:
         for each in candidates:
             if each in self._holders:
                 return self._holders[each]
-            found = run("dpkg-query", "--search", each)
+            found = run(*self.query, "--search", each)
             for line in (found or "").splitlines():
                 if not line.startswith("diversion ") and ": " in line:
                     package = line.split(": ", 1)[0].split(",")[0].strip()
@@ -155,7 +172,7 @@ class Debian:
         if name in self._packages:
             return self._packages[name]
         found = run(
-            "dpkg-query", "--show",
+            *self.query, "--show",
             "--showformat=${db:Status-Status}\t${Package}\t${Version}\t${Architecture}\t${source:Package}\n",
             name.split(":")[0])
         chosen = None
@@ -202,16 +219,17 @@ class Licences:
     def __init__(self):
         self.extracted = {}
 
-    def of_package(self, package, runtime_of_gcc=False):
-        """The licence of the Debian package PACKAGE: that of its copyright
-        file's "Files: *"; GCC's runtime licence for GCC's runtime
-        libraries; NOASSERTION where the file says neither."""
+    def of_package(self, package, runtime_of_gcc=False, system="/"):
+        """The licence of the Debian package PACKAGE of the system at
+        SYSTEM: that of its copyright file's "Files: *"; GCC's runtime
+        licence for GCC's runtime libraries; NOASSERTION where the file says
+        neither."""
         path = f"/usr/share/doc/{package}/copyright"
         try:
-            with open(path, encoding="utf-8", errors="replace") as copyright:
+            with open(os.path.join(system, path.lstrip("/")), encoding="utf-8", errors="replace") as copyright:
                 text = copyright.read()
         except OSError:
-            return "NOASSERTION", f"{path} is not there on the building system"
+            return "NOASSERTION", f"{path} is not there on the {where(system)}"
         if runtime_of_gcc and GCC_RUNTIME_NOTICE in text:
             return GCC_RUNTIME_LICENCE, f"GCC's runtime library exception, as {path} states it"
         found = paragraphs(text)
@@ -300,6 +318,11 @@ def program(spdx_id, name, file_name, data, version, comment):
     }
 
 
+def where(system):
+    """What the bill calls the system at SYSTEM."""
+    return "building system" if os.path.abspath(system) == "/" else "system its Debian package was made on"
+
+
 def spdx_id_of(kind, name):
     return f"SPDXRef-{kind}-" + re.sub(r"[^A-Za-z0-9.]+", "-", name).strip("-")
 
@@ -319,10 +342,10 @@ def component(debian, licences, spdx_id, name, package_name, purpose, comment, r
         "primaryPackagePurpose": purpose,
     }
     if installed:
-        entry["licenseDeclared"], said = licences.of_package(installed["name"], runtime_of_gcc)
+        entry["licenseDeclared"], said = licences.of_package(installed["name"], runtime_of_gcc, debian.system)
         entry["sourceInfo"] = (f"the Debian package {installed['name']} {installed['version']} "
                                f"({installed['architecture']}, from the source package "
-                               f"{installed['source']}) on the building system")
+                               f"{installed['source']}) on the {where(debian.system)}")
         entry["licenseComments"] = f"The licence {said}."
         entry["externalRefs"] = [{
             "referenceCategory": "PACKAGE-MANAGER",
@@ -332,7 +355,7 @@ def component(debian, licences, spdx_id, name, package_name, purpose, comment, r
         }]
     else:
         entry["licenseDeclared"] = "NOASSERTION"
-        entry["sourceInfo"] = f"{package_name or name}: no Debian package of the building system holds it"
+        entry["sourceInfo"] = f"{package_name or name}: no Debian package of the {where(debian.system)} holds it"
     entry["comment"] = comment
     return entry
 
@@ -350,21 +373,31 @@ def dependencies(depends):
 
 def main():
     parser = argparse.ArgumentParser(description="Writes a release's bill of materials.")
-    for option in ("dist", "version", "linux", "windows", "web", "deb", "msi", "zip", "page",
-                   "authenticode", "output"):
+    for option in ("dist", "version", "windows", "web", "msi", "zip", "page", "authenticode", "output"):
         parser.add_argument("--" + option, required=True)
+    parser.add_argument("--deb", nargs=3, action="append", required=True, metavar=("DEB", "LINUX", "SYSTEM"))
     arguments = parser.parse_args()
     dist, version = arguments.dist, arguments.version
 
     epoch = int(os.environ.get("SOURCE_DATE_EPOCH") or datetime.datetime.now().timestamp())
     created = datetime.datetime.fromtimestamp(epoch, datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
 
-    deb_path = os.path.join(dist, arguments.deb)
-    fields = run("dpkg-deb", "--field", deb_path, "Architecture", "Depends")
-    if fields is None:
-        sys.exit(f"packaging/make-sbom.py: dpkg-deb cannot read {deb_path}")
-    control = dict(paragraphs(fields)[0]) if fields.strip() else {}
-    debian = Debian(control.get("architecture", "all"))
+    # Each Debian package: its file, its build tree, its control file's
+    # fields, and the package manager of the system it was made on.
+    debs = []
+    for name, tree, system in arguments.deb:
+        path = os.path.join(dist, name)
+        fields = run("dpkg-deb", "--field", path, "Architecture", "Depends")
+        if fields is None:
+            sys.exit(f"packaging/make-sbom.py: dpkg-deb cannot read {path}")
+        control = dict(paragraphs(fields)[0]) if fields.strip() else {}
+        architecture = control.get("architecture", "all")
+        if any(each["architecture"] == architecture for each in debs):
+            sys.exit(f"packaging/make-sbom.py: two Debian packages for {architecture}")
+        debs.append({"name": name, "path": path, "tree": tree, "control": control,
+                     "architecture": architecture, "debian": Debian(architecture, system)})
+    # What made the files is asked of the building system.
+    debian = Debian(debs[0]["architecture"])
     licences = Licences()
 
     packages, relationships = [], []
@@ -374,28 +407,36 @@ def main():
                               "relatedSpdxElement": related})
 
     # The release's files.
-    files = {
-        "deb": release_file("SPDXRef-Release-deb", deb_path, version, "INSTALL"),
+    files = {}
+    for deb in debs:
+        deb["id"] = spdx_id_of("Release-deb", deb["architecture"])
+        deb["program"] = spdx_id_of("Program-linux", deb["architecture"])
+        files[deb["id"]] = release_file(deb["id"], deb["path"], version, "INSTALL")
+    files.update({
         "msi": release_file("SPDXRef-Release-msi", os.path.join(dist, arguments.msi), version, "INSTALL"),
         "zip": release_file("SPDXRef-Release-zip", os.path.join(dist, arguments.zip), version, "ARCHIVE"),
         "page": release_file("SPDXRef-Release-page", os.path.join(dist, arguments.page), version, "ARCHIVE"),
-    }
+    })
     packages.extend(files.values())
     for each in files.values():
         relate("SPDXRef-DOCUMENT", "DESCRIBES", each["SPDXID"])
 
     # The programs, as the files hold them.
-    data_tar = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb_path], capture_output=True, check=True).stdout
-    with tarfile.open(fileobj=io.BytesIO(data_tar)) as data:
-        linux_program = data.extractfile("./usr/bin/pyramid").read()
+    for deb in debs:
+        data_tar = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb["path"]], capture_output=True,
+                                  check=True).stdout
+        with tarfile.open(fileobj=io.BytesIO(data_tar)) as data:
+            linux_program = data.extractfile("./usr/bin/pyramid").read()
+        machine = MACHINES.get(deb["architecture"], deb["architecture"])
+        packages.append(program(deb["program"], "pyramid", "usr/bin/pyramid", linux_program, version,
+                                f"The program for Linux on {machine}, on Qt 6."))
+        relate(deb["id"], "CONTAINS", deb["program"])
     with zipfile.ZipFile(os.path.join(dist, arguments.zip)) as portable:
         windows_program = portable.read(f"pyramid-{version}-win64/pyramid.exe")
     with tarfile.open(os.path.join(dist, arguments.page)) as site:
         wasm = site.extractfile(f"pyramid-{version}-web/pyramid.wasm").read()
         script = site.extractfile(f"pyramid-{version}-web/pyramid.js").read()
     packages.extend([
-        program("SPDXRef-Program-linux", "pyramid", "usr/bin/pyramid", linux_program, version,
-                "The program for Linux, on Qt 6."),
         program("SPDXRef-Program-windows", "pyramid.exe", "pyramid.exe", windows_program, version,
                 "The program for 64-bit Windows, one static executable."
                 + (" Authenticode-signed." if arguments.authenticode == "yes" else "")),
@@ -404,13 +445,12 @@ def main():
         program("SPDXRef-Program-script", "pyramid.js", "pyramid.js", script, version,
                 "The page's script: it loads and runs pyramid.wasm."),
     ])
-    relate("SPDXRef-Release-deb", "CONTAINS", "SPDXRef-Program-linux")
     relate("SPDXRef-Release-msi", "CONTAINS", "SPDXRef-Program-windows")
     relate("SPDXRef-Release-zip", "CONTAINS", "SPDXRef-Program-windows")
     relate("SPDXRef-Release-page", "CONTAINS", "SPDXRef-Program-wasm")
     relate("SPDXRef-Release-page", "CONTAINS", "SPDXRef-Program-script")
 
-    linux = read_cache(arguments.linux)
+    linux = read_cache(debs[0]["tree"])
     web = read_cache(arguments.web)
 
     # What pyramid.exe links statically, from the files its compiler links.
@@ -442,25 +482,30 @@ def main():
     relate("SPDXRef-Program-wasm", "STATIC_LINK", "SPDXRef-Linked-emscripten-runtime")
     relate("SPDXRef-Program-script", "CONTAINS", "SPDXRef-Linked-emscripten-runtime")
 
-    # The Debian package's dependencies, as installed here.
-    for alternatives in dependencies(control.get("depends", "")):
-        chosen = next((name for name in alternatives if debian.package(name)), alternatives[0])
-        spdx_id = spdx_id_of("Debian", chosen)
-        gcc = chosen.startswith(("libstdc++", "libgcc"))
-        packages.append(component(debian, licences, spdx_id, chosen, chosen, "LIBRARY",
-                                  "A package the Debian package depends on"
-                                  + (f" (one of {' | '.join(alternatives)})" if len(alternatives) > 1 else "")
-                                  + ".", runtime_of_gcc=gcc))
-        relate("SPDXRef-Release-deb", "DEPENDS_ON", spdx_id)
+    # Each Debian package's dependencies, as installed on the system it was
+    # made on.
+    for deb in debs:
+        installed = deb["debian"]
+        for alternatives in dependencies(deb["control"].get("depends", "")):
+            chosen = next((name for name in alternatives if installed.package(name)), alternatives[0])
+            spdx_id = spdx_id_of("Debian", f"{chosen}-{deb['architecture']}")
+            gcc = chosen.startswith(("libstdc++", "libgcc"))
+            packages.append(component(installed, licences, spdx_id, chosen, chosen, "LIBRARY",
+                                      f"A package the Debian package for {deb['architecture']} depends on"
+                                      + (f" (one of {' | '.join(alternatives)})" if len(alternatives) > 1
+                                         else "")
+                                      + ".", runtime_of_gcc=gcc))
+            relate(deb["id"], "DEPENDS_ON", spdx_id)
 
     # The tools that made the files, each its Debian package once.
-    tools = [
-        (compiler_of(arguments.linux), ["SPDXRef-Program-linux"]),
+    programs = [deb["program"] for deb in debs]
+    tools = [(compiler_of(deb["tree"]), [deb["program"]]) for deb in debs]
+    tools += [
         (cross, ["SPDXRef-Program-windows"]),
         (compiler_of(arguments.web), ["SPDXRef-Program-wasm", "SPDXRef-Program-script"]),
-        (linux.get("CMAKE_COMMAND"), ["SPDXRef-Program-linux", "SPDXRef-Program-windows",
-                                      "SPDXRef-Program-wasm", "SPDXRef-Program-script", "SPDXRef-Release-deb"]),
-        (shutil.which("dpkg-deb"), ["SPDXRef-Release-deb"]),
+        (linux.get("CMAKE_COMMAND"), programs + ["SPDXRef-Program-windows", "SPDXRef-Program-wasm",
+                                                 "SPDXRef-Program-script"] + [deb["id"] for deb in debs]),
+        (shutil.which("dpkg-deb"), [deb["id"] for deb in debs]),
         (shutil.which("wixl"), ["SPDXRef-Release-msi"]),
         (shutil.which("zip"), ["SPDXRef-Release-zip"]),
         (shutil.which("tar"), ["SPDXRef-Release-page"]),

@@ -6,11 +6,15 @@
 # (cmake/aarch64-linux-gnu.cmake) against an arm64 root of this machine's
 # Debian release, with what building it needs installed, and the package's
 # libraries' packages are found by dpkg-shlibdeps inside that root, in its
-# package database. The
-# root's base is scripts/test-release.sh's (scripts/roots.sh), what is
-# installed over it goes after the build. Needs root (through sudo otherwise)
-# for the root's mounts and for running arm64 programs under emulation.
-# Installs the cross compiler and debootstrap first when they are missing.
+# package database, whose record is kept in BUILD/system (the root's
+# var/lib/dpkg/status and usr/share/doc/*/copyright) for the release's bill
+# of materials. The root's base is scripts/test-release.sh's
+# (scripts/roots.sh), what is installed over it goes after the build. Needs
+# root (through sudo otherwise, BUILD then handed back to the caller) for the
+# root's mounts and for running arm64 programs under emulation. Installs the
+# cross compiler and debootstrap first when they are missing. With
+# SOURCE_DATE_EPOCH set, the package is the same whoever makes it, as
+# scripts/release.sh makes it.
 #
 #   scripts/build-arm64.sh [BUILD]
 set -eu
@@ -53,9 +57,14 @@ exec chroot "$PYRAMID_ARM64_ROOT" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:
     sh -c 'cd "$1" && shift && exec dpkg-shlibdeps "$@"' sh "$PWD" "$@"
 EOF
     chmod 755 "$run/bin/dpkg-shlibdeps"
-    rm -rf "$build/deb"
+    rm -rf "$build/deb" "$build/system"
     PYRAMID_ARM64_ROOT=$root PATH=$run/bin:$PATH cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/deb" \
         >/dev/null
+    # What the release's bill of materials reads of the root, which goes
+    # with the run: its package database and its packages' copyright files.
+    mkdir -p "$build/system/var/lib/dpkg"
+    cp "$root/var/lib/dpkg/status" "$build/system/var/lib/dpkg/"
+    (cd "$root" && find -L usr/share/doc -name copyright -type f | tar -chf - -T -) | tar -xf - -C "$build/system"
     exit
 fi
 
@@ -102,4 +111,6 @@ PYRAMID_ARM64_BUILD=1 env --default-signal=INT,QUIT unshare --mount --propagatio
 child=$!
 wait "$child"
 child=""
+# (Made through sudo, the build is the caller's, as it would be without.)
+[ -z "${SUDO_UID:-}" ] || chown -R "$SUDO_UID:${SUDO_GID:-$SUDO_UID}" "$build"
 echo "Built $build/pyramid and $(ls "$build"/deb/*.deb)"

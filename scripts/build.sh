@@ -4,6 +4,9 @@
 # cross-built into build/windows/ and the web page and its tests built into
 # build/web/ (the preset suite, less each of those two trees given with
 # --without); or with --program the program alone (the preset program).
+# PYRAMID_ARM64_DIR, where set, names a folder scripts/build-arm64.sh made,
+# whose arm64 package release_test then puts in the releases it makes; where
+# not set, the suite is configured without one.
 #
 #   scripts/build.sh [--program | --without windows|web...]
 set -eu
@@ -28,6 +31,7 @@ while [ "$#" -gt 0 ]; do
     esac
     shift 2
 done
+[ "$preset" = program ] || set -- "-DPYRAMID_ARM64_DIR=${PYRAMID_ARM64_DIR:-}"
 # shellcheck disable=SC2086 # the options, a word each
-cmake --preset "$preset" $options
+cmake --preset "$preset" $options "$@"
 cmake --build --preset "$preset" --parallel "$(nproc)"

@@ -17,6 +17,10 @@
 # the bounds that hold only at the machine's native speed: a first frame's,
 # and each test's time limit. A run under emulation sets it
 # (scripts/test-release.sh --arch); nothing else does.
+#
+# PYRAMID_ARM64_DIR, a folder scripts/build-arm64.sh made, puts its arm64
+# package in the releases release_test makes, which then checks it too (CI
+# sets it; scripts/build.sh says more).
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/lib.sh

@@ -1,5 +1,7 @@
 // The release's files as packaging/make-release.sh makes them from the test
-// build (the Linux build, its pyramid.exe and its web page), once signed with
+// build (the Linux build, its pyramid.exe and its web page, and the arm64
+// package of scripts/build-arm64.sh where the build was given one as
+// PYRAMID_ARM64_DIR), once signed with
 // a certificate and key and an OpenPGP key the test makes, and once unsigned:
 // the six files and their checksums, the OpenPGP signature of the checksums
 // (and a changed SHA256SUMS rejected), what the archives hold, the bill of materials against
@@ -20,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <utility>
 
 namespace {
 
@@ -80,12 +84,38 @@ QMap<QString, QString> Sums(const QString& release)
     return sums;
 }
 
-// What dpkg-query says of package, in the format given; empty if nothing.
-QString Installed(const QString& package, const QString& format)
+// What dpkg-query says of package, in the format given, from the package
+// database in system's var/lib/dpkg (this system's when none is given);
+// empty if nothing.
+QString Installed(const QString& package, const QString& format, const QString& system = {})
 {
-    const ProcessResult shown = RunProcess(QStringLiteral("dpkg-query"),
-        {QStringLiteral("--show"), QStringLiteral("--showformat=") + format, package});
+    QStringList arguments {QStringLiteral("--show"), QStringLiteral("--showformat=") + format, package};
+    if (!system.isEmpty())
+        arguments.prepend(QStringLiteral("--admindir=") + system + QStringLiteral("/var/lib/dpkg"));
+    const ProcessResult shown = RunProcess(QStringLiteral("dpkg-query"), arguments);
     return shown.ExitedWith(0) ? shown.standardOutput.trimmed() : QString();
+}
+
+// The arm64 build of scripts/build-arm64.sh the test was given, or empty.
+QString Arm64Build()
+{
+    return QStringLiteral(PYRAMID_ARM64_DIR);
+}
+
+// dpkg-deb's --field of a package: its control file's fields by name.
+QMap<QString, QString> ControlFields(const QString& deb)
+{
+    const ProcessResult shown = RunProcess(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb});
+    QMap<QString, QString> fields;
+    QString last;
+    for (const QString& line : shown.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char(' ')) && !last.isEmpty())
+            fields[last] += QLatin1Char('\n') + line;
+        else if (line.contains(QLatin1Char(':')))
+            fields.insert(
+                last = line.section(QLatin1Char(':'), 0, 0), line.section(QLatin1Char(':'), 1).trimmed());
+    }
+    return fields;
 }
 
 // A bill of materials, read: its packages by SPDX id, and its relationships.
@@ -242,10 +272,12 @@ private slots:
     {
         QFETCH(QString, release);
         QFETCH(bool, openpgp);
-        const QStringList made = QStringList {QStringLiteral("pyramid_%1_amd64.deb"),
+        QStringList made = QStringList {QStringLiteral("pyramid_%1_amd64.deb"),
             QStringLiteral("pyramid-%1-x64.msi"), QStringLiteral("pyramid-%1-win64.zip"),
             QStringLiteral("pyramid-%1-web.tar.gz"), QStringLiteral("pyramid-%1.spdx.json")}
-                                     .replaceInStrings(QStringLiteral("%1"), FVersion);
+                               .replaceInStrings(QStringLiteral("%1"), FVersion);
+        if (!Arm64Build().isEmpty())
+            made << QStringLiteral("pyramid_%1_arm64.deb").arg(FVersion);
         QStringList expected = made + QStringList {QStringLiteral("SHA256SUMS")};
         if (openpgp)
             expected << QStringLiteral("SHA256SUMS.asc");
@@ -578,24 +610,34 @@ private slots:
         BillOfMaterials bill;
         const QString read = ReadBill(Signed(), bill);
         QVERIFY2(read.isEmpty(), qPrintable(read));
-        const QString deb = QStringLiteral("pyramid_%1_amd64.deb").arg(FVersion);
-        QTemporaryDir unpacked;
-        const ProcessResult extracted = Command(QStringLiteral("dpkg-deb"),
-            {QStringLiteral("-x"), Signed() + QLatin1Char('/') + deb, unpacked.path()});
-        QVERIFY2(extracted.ExitedWith(0), qPrintable(extracted.Describe()));
+        // Each Debian package, and the system whose package database its
+        // dependencies are read from (this one's, or the arm64 root's record).
+        QList<QPair<QString, QString>> debs {
+            {QStringLiteral("pyramid_%1_amd64.deb").arg(FVersion), QString()}};
+        if (!Arm64Build().isEmpty())
+            debs.append({QStringLiteral("pyramid_%1_arm64.deb").arg(FVersion),
+                Arm64Build() + QStringLiteral("/system")});
         const QString exe = Sha256(Contents(Signed() + QStringLiteral("/msi/pyramid/pyramid.exe")));
-        const struct {
+        struct Holding {
             QString file;
             QStringList held;
-        } files[] = {
-            {deb, {Sha256(Contents(unpacked.filePath(QStringLiteral("usr/bin/pyramid"))))}},
+        };
+        QList<Holding> files;
+        for (const auto& [deb, system] : debs) {
+            QTemporaryDir unpacked;
+            const ProcessResult extracted = Command(QStringLiteral("dpkg-deb"),
+                {QStringLiteral("-x"), Signed() + QLatin1Char('/') + deb, unpacked.path()});
+            QVERIFY2(extracted.ExitedWith(0), qPrintable(extracted.Describe()));
+            files.append({deb, {Sha256(Contents(unpacked.filePath(QStringLiteral("usr/bin/pyramid"))))}});
+        }
+        files += QList<Holding> {
             {Msi(Signed()), {exe}},
             {Zip(Signed()), {exe}},
             {QStringLiteral("pyramid-%1-web.tar.gz").arg(FVersion),
                 {Sha256(Contents(QStringLiteral(PYRAMID_WEB_DIR "/pyramid.js"))),
                     Sha256(Contents(QStringLiteral(PYRAMID_WEB_DIR "/pyramid.wasm")))}},
         };
-        for (const auto& [file, held] : files) {
+        for (const auto& [file, held] : std::as_const(files)) {
             const QJsonObject release = bill.Named(QFileInfo(file).fileName());
             QVERIFY2(!release.isEmpty(), qPrintable(file));
             QStringList contained;
@@ -640,27 +682,149 @@ private slots:
             }
         }
 
-        // The Debian package's dependencies.
-        const ProcessResult depends = Command(QStringLiteral("dpkg-deb"),
-            {QStringLiteral("--field"), Signed() + QLatin1Char('/') + deb, QStringLiteral("Depends")});
-        QVERIFY2(depends.ExitedWith(0), qPrintable(depends.Describe()));
-        const QList<QJsonObject> dependencies = bill.Related(
-            bill.Named(deb)[QStringLiteral("SPDXID")].toString(), QStringLiteral("DEPENDS_ON"));
-        const QStringList relations = depends.standardOutput.trimmed().split(QStringLiteral(", "));
-        QCOMPARE(dependencies.size(), relations.size());
-        for (const QString& relation : relations) {
-            const QString name = relation.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('|'), 0, 0);
-            QVERIFY2(Names(dependencies).contains(name), qPrintable(name));
+        // Each Debian package's dependencies, at the versions of the system
+        // it was made on, for its architecture.
+        for (const auto& [deb, system] : std::as_const(debs)) {
+            const QString architecture = deb.section(QLatin1Char('_'), 2).section(QLatin1Char('.'), 0, 0);
+            const ProcessResult depends = Command(QStringLiteral("dpkg-deb"),
+                {QStringLiteral("--field"), Signed() + QLatin1Char('/') + deb, QStringLiteral("Depends")});
+            QVERIFY2(depends.ExitedWith(0), qPrintable(depends.Describe()));
+            const QList<QJsonObject> dependencies = bill.Related(
+                bill.Named(deb)[QStringLiteral("SPDXID")].toString(), QStringLiteral("DEPENDS_ON"));
+            const QStringList relations = depends.standardOutput.trimmed().split(QStringLiteral(", "));
+            QCOMPARE(dependencies.size(), relations.size());
+            for (const QString& relation : relations) {
+                const QString name = relation.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('|'), 0, 0);
+                QVERIFY2(Names(dependencies).contains(name), qPrintable(deb + QStringLiteral(": ") + name));
+            }
+            for (const QJsonObject& each : dependencies) {
+                // (The package's own architecture's, where it is installed for
+                // several, as Wine's libraries are.)
+                const QString name = each[QStringLiteral("name")].toString();
+                QString installed = Installed(name + QLatin1Char(':') + architecture,
+                    QStringLiteral("${Version} ${Architecture}"), system);
+                if (installed.isEmpty())
+                    installed = Installed(name, QStringLiteral("${Version} ${Architecture}"), system);
+                QVERIFY2(!installed.isEmpty(), qPrintable(deb + QStringLiteral(": ") + name));
+                QCOMPARE(each[QStringLiteral("versionInfo")].toString(),
+                    installed.section(QLatin1Char(' '), 0, 0));
+                QCOMPARE(
+                    each[QStringLiteral("externalRefs")][0][QStringLiteral("referenceLocator")].toString(),
+                    QStringLiteral("pkg:deb/debian/%1@%2?arch=%3")
+                        .arg(name, installed.section(QLatin1Char(' '), 0, 0),
+                            installed.section(QLatin1Char(' '), 1)));
+            }
         }
-        for (const QJsonObject& each : dependencies) {
-            // (The package's own architecture's, where it is installed for
-            // several, as Wine's libraries are.)
-            const QString name = each[QStringLiteral("name")].toString();
-            QString version = Installed(name + QStringLiteral(":amd64"), QStringLiteral("${Version}"));
-            if (version.isEmpty())
-                version = Installed(name, QStringLiteral("${Version}"));
-            QCOMPARE(each[QStringLiteral("versionInfo")].toString(), version);
+    }
+
+    // The arm64 package is the amd64 one made for the other machine: the
+    // same control fields but its architecture and size (its Depends the
+    // same, so that it installs from the same packages), the same files
+    // with the same modes, a program for 64-bit ARM, and nothing lintian
+    // finds in it.
+    void arm64PackageIsTheAmd64OneForArm()
+    {
+        if (Arm64Build().isEmpty())
+            QSKIP("no arm64 package was given: configure with PYRAMID_ARM64_DIR, a folder of "
+                  "scripts/build-arm64.sh's, as CI does");
+        const QString amd64 = Signed() + QStringLiteral("/pyramid_%1_amd64.deb").arg(FVersion);
+        const QString arm64 = Signed() + QStringLiteral("/pyramid_%1_arm64.deb").arg(FVersion);
+        QMap<QString, QString> theirs = ControlFields(amd64);
+        QMap<QString, QString> fields = ControlFields(arm64);
+        QVERIFY2(!fields.value(QStringLiteral("Depends")).isEmpty(), qPrintable(arm64));
+        QCOMPARE(fields.value(QStringLiteral("Depends")), theirs.value(QStringLiteral("Depends")));
+        QCOMPARE(fields.take(QStringLiteral("Architecture")), QStringLiteral("arm64"));
+        QCOMPARE(theirs.take(QStringLiteral("Architecture")), QStringLiteral("amd64"));
+        QVERIFY(fields.remove(QStringLiteral("Installed-Size")) == 1);
+        QVERIFY(theirs.remove(QStringLiteral("Installed-Size")) == 1);
+        QCOMPARE(fields, theirs);
+
+        // The files, with their modes and owners, but not their sizes.
+        const auto listed = [](const QString& deb) {
+            const ProcessResult contents
+                = Command(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
+            QStringList entries;
+            for (const QString& line : contents.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                if (words.size() >= 6)
+                    entries << words[0] + QLatin1Char(' ') + words[1] + QLatin1Char(' ')
+                            + words.mid(5).join(QLatin1Char(' '));
+            }
+            return entries;
+        };
+        const QStringList files = listed(arm64);
+        QVERIFY2(files.size() > 10, qPrintable(files.join(QLatin1Char('\n'))));
+        QCOMPARE(files, listed(amd64));
+
+        // The program is a 64-bit ELF for ARM (e_machine 183, EM_AARCH64).
+        QTemporaryDir unpacked;
+        const ProcessResult extracted
+            = Command(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), arm64, unpacked.path()});
+        QVERIFY2(extracted.ExitedWith(0), qPrintable(extracted.Describe()));
+        const QByteArray program = Contents(unpacked.filePath(QStringLiteral("usr/bin/pyramid")));
+        QVERIFY(program.startsWith("\x7f"
+                                   "ELF\x02\x01"));
+        QCOMPARE(qFromLittleEndian<quint16>(program.constData() + 18), quint16(183));
+
+        if (!HasTool("lintian"))
+            return;
+        const ProcessResult lintian = Command(QStringLiteral("lintian"),
+            {QStringLiteral("--pedantic"), QStringLiteral("--display-info"),
+                QStringLiteral("--display-experimental"), QStringLiteral("--fail-on"),
+                QStringLiteral("error,warning,info,pedantic,experimental"), arm64},
+            300000);
+        QVERIFY2(lintian.ExitedWith(0), qPrintable(lintian.Describe()));
+    }
+
+    void arm64PackageNotOfThisReleaseIsRefused_data()
+    {
+        QTest::addColumn<QString>("architecture");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("record");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("another machine's")
+            << QStringLiteral("amd64") << FVersion + QStringLiteral("-1") << true
+            << QStringLiteral("for amd64, not of %1 for arm64").arg(FVersion);
+        QTest::newRow("another version's") << QStringLiteral("arm64") << QStringLiteral("0.0.1-1") << true
+                                           << QStringLiteral("of 0.0.1-1 for arm64, not of %1").arg(FVersion);
+        QTest::newRow("without its system's record")
+            << QStringLiteral("arm64") << FVersion + QStringLiteral("-1") << false
+            << QStringLiteral("does not hold one Debian package and its system's record");
+    }
+
+    // An arm64 build whose package is not this release's, or that lacks the
+    // record of the system it was made on, is refused before anything is
+    // made.
+    void arm64PackageNotOfThisReleaseIsRefused()
+    {
+        QFETCH(QString, architecture);
+        QFETCH(QString, version);
+        QFETCH(bool, record);
+        QFETCH(QString, said);
+        QTemporaryDir build;
+        const QString package = build.filePath(QStringLiteral("package"));
+        QVERIFY(QDir().mkpath(package + QStringLiteral("/DEBIAN"))
+            && QDir().mkpath(build.filePath(QStringLiteral("deb"))));
+        QVERIFY(Write(package + QStringLiteral("/DEBIAN/control"),
+            QStringLiteral(
+                "Package: pyramid\nVersion: %1\nArchitecture: %2\nMaintainer: test <test@pyramid.invalid>\n"
+                "Description: a stand-in\n")
+                .arg(version, architecture)
+                .toUtf8()));
+        const ProcessResult built = Command(QStringLiteral("dpkg-deb"),
+            {QStringLiteral("--root-owner-group"), QStringLiteral("--build"), package,
+                build.filePath(QStringLiteral("deb/pyramid.deb"))});
+        QVERIFY2(built.ExitedWith(0), qPrintable(built.Describe()));
+        if (record) {
+            QVERIFY(QDir().mkpath(build.filePath(QStringLiteral("system/var/lib/dpkg"))));
+            QVERIFY(Write(build.filePath(QStringLiteral("system/var/lib/dpkg/status")), {}));
         }
+        const QString release
+            = FScratch.filePath(QStringLiteral("refused-") + QString::fromLatin1(QTest::currentDataTag()));
+        const ProcessResult refused = MakeRelease(release, {}, build.path());
+        QVERIFY2(refused.ExitedWith(2), qPrintable(refused.Describe()));
+        QVERIFY2(refused.standardOutput.contains(said), qPrintable(refused.Describe()));
+        QCOMPARE(FilesIn(release), QStringList());
     }
 
     // Each licence is an SPDX expression that SPDX's own parser takes (or
@@ -738,8 +902,10 @@ private:
     }
 
     // packaging/make-release.sh into release, with the signing variables
-    // given (and none of the caller's).
-    static ProcessResult MakeRelease(const QString& release, const QList<QPair<QString, QString>>& signing)
+    // given (and none of the caller's) and the arm64 build (the one the test
+    // was given, unless another is).
+    static ProcessResult MakeRelease(const QString& release, const QList<QPair<QString, QString>>& signing,
+        const QString& arm64 = Arm64Build())
     {
         RunOptions options;
         options.mergeChannels = true;
@@ -749,10 +915,11 @@ private:
         options.environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QLatin1String(Epoch));
         for (const auto& [name, value] : signing)
             options.environment.insert(name, value);
-        return RunProcess(SourceFile(QStringLiteral("packaging/make-release.sh")),
-            {release, QStringLiteral(PYRAMID_BINARY_DIR), QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE),
-                QStringLiteral(PYRAMID_WEB_DIR)},
-            options);
+        QStringList arguments {release, QStringLiteral(PYRAMID_BINARY_DIR),
+            QStringLiteral(PYRAMID_WINDOWS_EXECUTABLE), QStringLiteral(PYRAMID_WEB_DIR)};
+        if (!arm64.isEmpty())
+            arguments = QStringList {QStringLiteral("--arm64"), arm64} + arguments;
+        return RunProcess(SourceFile(QStringLiteral("packaging/make-release.sh")), arguments, options);
     }
 
     // gpg with arguments in the GnuPG home home (made if it is not there).
