@@ -2,9 +2,10 @@
 """Writes the bill of materials of a release (SPDX 2.3, JSON).
 
 It names each of the release's files with its SHA-256, and what is in each:
-the program, as the file holds it (with its own SHA-256); in pyramid.exe the
-MinGW-w64 runtime, libstdc++ and libgcc it links statically; in the web page
-Emscripten's runtime; for each Debian package, the packages it depends on.
+the program, as the file holds it (with its own SHA-256), and in the web
+page's tarball each of its files; in pyramid.exe the MinGW-w64 runtime,
+libstdc++ and libgcc it links statically; in the web page Emscripten's
+runtime; for each Debian package, the packages it depends on.
 Each of those, and each tool that made the files, comes with the version
 and the licence that the building system's Debian packages give it, so that
 a rebuild can install the same; a Debian package's dependencies, those of
@@ -36,6 +37,7 @@ import hashlib
 import io
 import json
 import os
+import posixpath
 import re
 import shutil
 import subprocess
@@ -300,7 +302,7 @@ def release_file(spdx_id, path, version, purpose):
     }
 
 
-def program(spdx_id, name, file_name, data, version, comment):
+def program(spdx_id, name, file_name, data, version, comment, purpose="APPLICATION"):
     return {
         "SPDXID": spdx_id,
         "name": name,
@@ -313,9 +315,41 @@ def program(spdx_id, name, file_name, data, version, comment):
         "licenseConcluded": "NOASSERTION",
         "licenseDeclared": PROJECT_LICENCE,
         "copyrightText": "NOASSERTION",
-        "primaryPackagePurpose": "APPLICATION",
+        "primaryPackagePurpose": purpose,
         "comment": comment,
     }
+
+
+# The files of the web page's tarball: (SPDX id, purpose, what each is). A
+# file the tarball holds that is not here stops the bill, so that it never
+# tells less than the tarball holds.
+PAGE_FILES = {
+    "index.html": ("SPDXRef-Page-index.html", "FILE", "The page."),
+    "page.css": ("SPDXRef-Page-page.css", "FILE", "The page's style sheet."),
+    "start.js": ("SPDXRef-Page-start.js", "APPLICATION",
+                 "The page's first script: it loads pyramid.js and pyramid.wasm, says in the page's status "
+                 "line whatever keeps them from starting, and registers the service worker."),
+    "pyramid.js": ("SPDXRef-Program-script", "APPLICATION",
+                   "The program's script, made by Emscripten with the program: it runs pyramid.wasm in the "
+                   "page and gives it the page's forms, buttons, canvases and timers."),
+    "pyramid.wasm": ("SPDXRef-Program-wasm", "APPLICATION", "The program compiled to WebAssembly."),
+    "service-worker.js": ("SPDXRef-Page-service-worker.js", "APPLICATION",
+                          "The page's service worker: it keeps the page's files, so that the page starts "
+                          "again with the network off."),
+    "manifest.webmanifest": ("SPDXRef-Page-manifest.webmanifest", "FILE",
+                             "The web app manifest, with which browsers install the page."),
+    "pyramid.svg": ("SPDXRef-Page-pyramid.svg", "FILE", "The program's icon, drawn to any size."),
+}
+
+
+def page_file(name):
+    """The SPDX id, purpose and description of the web page's file NAME."""
+    if name in PAGE_FILES:
+        return PAGE_FILES[name]
+    icon = re.fullmatch(r"pyramid-([0-9]+)\.png", name)
+    if icon:
+        return spdx_id_of("Page", name), "FILE", f"The program's icon, {icon[1]} pixels square."
+    sys.exit(f"packaging/make-sbom.py: the web page's tarball holds {name}, which the bill has no words for")
 
 
 def where(system):
@@ -433,22 +467,26 @@ def main():
         relate(deb["id"], "CONTAINS", deb["program"])
     with zipfile.ZipFile(os.path.join(dist, arguments.zip)) as portable:
         windows_program = portable.read(f"pyramid-{version}-win64/pyramid.exe")
+    # The page's files, each as the tarball holds it.
+    page_files = {}
     with tarfile.open(os.path.join(dist, arguments.page)) as site:
-        wasm = site.extractfile(f"pyramid-{version}-web/pyramid.wasm").read()
-        script = site.extractfile(f"pyramid-{version}-web/pyramid.js").read()
+        for member in sorted(site.getmembers(), key=lambda each: each.name):
+            if member.isfile():
+                page_files[posixpath.basename(member.name)] = site.extractfile(member).read()
     packages.extend([
         program("SPDXRef-Program-windows", "pyramid.exe", "pyramid.exe", windows_program, version,
                 "The program for 64-bit Windows, one static executable."
                 + (" Authenticode-signed." if arguments.authenticode == "yes" else "")),
-        program("SPDXRef-Program-wasm", "pyramid.wasm", "pyramid.wasm", wasm, version,
-                "The program compiled to WebAssembly."),
-        program("SPDXRef-Program-script", "pyramid.js", "pyramid.js", script, version,
-                "The page's script: it loads and runs pyramid.wasm."),
     ])
+    for name, data in page_files.items():
+        spdx_id, purpose, comment = page_file(name)
+        packages.append(program(spdx_id, name, name, data, version, comment, purpose))
+        relate("SPDXRef-Release-page", "CONTAINS", spdx_id)
+    for needed in ("pyramid.wasm", "pyramid.js"):
+        if needed not in page_files:
+            sys.exit(f"packaging/make-sbom.py: {arguments.page} holds no {needed}")
     relate("SPDXRef-Release-msi", "CONTAINS", "SPDXRef-Program-windows")
     relate("SPDXRef-Release-zip", "CONTAINS", "SPDXRef-Program-windows")
-    relate("SPDXRef-Release-page", "CONTAINS", "SPDXRef-Program-wasm")
-    relate("SPDXRef-Release-page", "CONTAINS", "SPDXRef-Program-script")
 
     linux = read_cache(debs[0]["tree"])
     web = read_cache(arguments.web)
@@ -504,7 +542,8 @@ def main():
         (cross, ["SPDXRef-Program-windows"]),
         (compiler_of(arguments.web), ["SPDXRef-Program-wasm", "SPDXRef-Program-script"]),
         (linux.get("CMAKE_COMMAND"), programs + ["SPDXRef-Program-windows", "SPDXRef-Program-wasm",
-                                                 "SPDXRef-Program-script"] + [deb["id"] for deb in debs]),
+                                                 "SPDXRef-Program-script", "SPDXRef-Page-service-worker.js"]
+         + [deb["id"] for deb in debs]),
         (shutil.which("dpkg-deb"), [deb["id"] for deb in debs]),
         (shutil.which("wixl"), ["SPDXRef-Release-msi"]),
         (shutil.which("zip"), ["SPDXRef-Release-zip"]),

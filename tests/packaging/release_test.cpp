@@ -630,12 +630,16 @@ private slots:
             QVERIFY2(extracted.ExitedWith(0), qPrintable(extracted.Describe()));
             files.append({deb, {Sha256(Contents(unpacked.filePath(QStringLiteral("usr/bin/pyramid"))))}});
         }
+        // The page: every file its tarball holds.
+        const QString site = Signed() + QStringLiteral("/web/pyramid-%1-web/").arg(FVersion);
+        QStringList page;
+        for (const QString& each : FilesUnder(site))
+            page << Sha256(Contents(site + each));
+        QVERIFY2(page.size() > 2, qPrintable(site));
         files += QList<Holding> {
             {Msi(Signed()), {exe}},
             {Zip(Signed()), {exe}},
-            {QStringLiteral("pyramid-%1-web.tar.gz").arg(FVersion),
-                {Sha256(Contents(QStringLiteral(PYRAMID_WEB_DIR "/pyramid.js"))),
-                    Sha256(Contents(QStringLiteral(PYRAMID_WEB_DIR "/pyramid.wasm")))}},
+            {QStringLiteral("pyramid-%1-web.tar.gz").arg(FVersion), page},
         };
         for (const auto& [file, held] : std::as_const(files)) {
             const QJsonObject release = bill.Named(QFileInfo(file).fileName());
