@@ -18,6 +18,10 @@
 #
 #   scripts/build-arm64.sh [BUILD]
 set -eu
+# The package's folders and files (and the package's own members) take the
+# modes the build gives them, which follow the umask: the same for any
+# caller's.
+umask 022
 cd "$(dirname "$0")/.."
 self=$PWD/scripts/build-arm64.sh
 pyramid_said="build-arm64"
