@@ -12,10 +12,22 @@
 # (git stash create, which changes nothing in SOURCE); files not tracked
 # are left out, as release.sh leaves them out.
 #
-#   tests/packaging/release_reproducible.sh SOURCE SCRATCH
+# The two releases leave out the arm64 package (release.sh --without arm64):
+# it is made in an arm64 root under emulation, which would add minutes to
+# each run of the suite, and inside a root of another release the test
+# command runs in, a root within a root. With --arm64 (as root) they hold it
+# too; the two runs then share the caller's roots and emulator (in
+# ~/.cache/pyramid), as one builder's releases do.
+#
+#   tests/packaging/release_reproducible.sh [--arm64] SOURCE SCRATCH
 set -eu
+arm64=no
+if [ "${1:-}" = --arm64 ]; then
+    arm64=yes
+    shift
+fi
 if [ "$#" -ne 2 ]; then
-    echo "usage: tests/packaging/release_reproducible.sh SOURCE SCRATCH" >&2
+    echo "usage: tests/packaging/release_reproducible.sh [--arm64] SOURCE SCRATCH" >&2
     exit 2
 fi
 source=$(cd "$1" && pwd)
@@ -63,20 +75,30 @@ second=$scratch/another-builder-with-a-longer-path/src/pyramid
 clone "$first"
 clone "$second"
 mkdir -p "$scratch/home-a" "$scratch/home-b"
+without="--without arm64"
+if [ "$arm64" = yes ]; then
+    without=""
+    cache=${XDG_CACHE_HOME:-$HOME/.cache}/pyramid
+    mkdir -p "$cache" "$scratch/home-a/.cache" "$scratch/home-b/.cache"
+    ln -s "$cache" "$scratch/home-a/.cache/pyramid"
+    ln -s "$cache" "$scratch/home-b/.cache/pyramid"
+fi
 
 # Nothing of the caller's environment but PATH reaches either run.
 (
     umask 022
     cd "$first"
-    exec env -i PATH="$PATH" HOME="$scratch/home-a" LANG=C.UTF-8 TZ=UTC scripts/release.sh
+    # shellcheck disable=SC2086 # the option, two words, or nothing
+    exec env -i PATH="$PATH" HOME="$scratch/home-a" LANG=C.UTF-8 TZ=UTC scripts/release.sh $without
 ) >"$scratch/a.log" 2>&1 &
 first_run=$!
 (
     umask 002
     cd "$second"
+    # shellcheck disable=SC2086 # the option, two words, or nothing
     exec env -i PATH="$PATH" HOME="$scratch/home-b" LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
         LOCPATH="$scratch/locale" TZ=Pacific/Chatham FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        taskset -c "0-$((half - 1))" faketime -f +400d scripts/release.sh
+        taskset -c "0-$((half - 1))" faketime -f +400d scripts/release.sh $without
 ) >"$scratch/b.log" 2>&1 &
 second_run=$!
 status=0
