@@ -326,10 +326,13 @@ public:
     // presents nothing; nested here, drawing two monitors in software on a
     // machine shared with other work, mutter at times takes longer than
     // that (as no desktop's does), and the drawing area's sub-surface was
-    // then not seen again. It is given as long as a second here.
+    // then not seen again. It is given as long as a second here, stretched
+    // (emulated, mutter at scale 2 took longer than a second, and the
+    // picture there stopped turning).
     void AddToProgramEnvironment(QProcessEnvironment& environment) const override
     {
-        environment.insert(QStringLiteral("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"), QStringLiteral("1000"));
+        environment.insert(
+            QStringLiteral("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"), QString::number(Stretched(1000)));
     }
     // As a user drags it by its title bar (Qt's own here, mutter drawing
     // none for Wayland windows) to near the other monitor's top-left corner,
