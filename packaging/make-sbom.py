@@ -334,8 +334,8 @@ PAGE_FILES = {
                    "page and gives it the page's forms, buttons, canvases and timers."),
     "pyramid.wasm": ("SPDXRef-Program-wasm", "APPLICATION", "The program compiled to WebAssembly."),
     "service-worker.js": ("SPDXRef-Page-service-worker.js", "APPLICATION",
-                          "The page's service worker: it keeps the page's files, so that the page starts "
-                          "again with the network off."),
+                          "The page's service worker: it keeps the page's files (but the icons only an "
+                          "installed app shows), so that the page starts again with the network off."),
     "manifest.webmanifest": ("SPDXRef-Page-manifest.webmanifest", "FILE",
                              "The web app manifest, with which browsers install the page."),
     "pyramid.svg": ("SPDXRef-Page-pyramid.svg", "FILE", "The program's icon, drawn to any size."),
@@ -553,9 +553,10 @@ def main():
     # terser and clean-css, which minified the page's scripts and its style
     # sheet, where the web tree says so.
     if web.get("PYRAMID_TERSER"):
-        tools.append((web["PYRAMID_TERSER"], ["SPDXRef-Program-script", "SPDXRef-Release-page"]))
+        tools.append((web["PYRAMID_TERSER"], ["SPDXRef-Program-script", "SPDXRef-Page-start.js",
+                                               "SPDXRef-Page-service-worker.js"]))
     if web.get("PYRAMID_CLEAN_CSS"):
-        tools.append((web["PYRAMID_CLEAN_CSS"], ["SPDXRef-Release-page"]))
+        tools.append((web["PYRAMID_CLEAN_CSS"], ["SPDXRef-Page-page.css"]))
     if arguments.authenticode == "yes":
         tools.append((shutil.which("osslsigncode"), ["SPDXRef-Program-windows", "SPDXRef-Release-msi"]))
     made = {}
