@@ -127,7 +127,7 @@ struct BillOfMaterials {
     QList<QJsonObject> Related(const QString& element, const QString& kind) const
     {
         QList<QJsonObject> related;
-        for (const QJsonValue& each : document[QStringLiteral("relationships")].toArray()) {
+        for (const auto& each : document[QStringLiteral("relationships")].toArray()) {
             const QJsonObject relationship = each.toObject();
             if (relationship[QStringLiteral("spdxElementId")].toString() == element
                 && relationship[QStringLiteral("relationshipType")].toString() == kind)
@@ -149,7 +149,7 @@ struct BillOfMaterials {
 
 QString Sha256Of(const QJsonObject& package)
 {
-    for (const QJsonValue& each : package[QStringLiteral("checksums")].toArray())
+    for (const auto& each : package[QStringLiteral("checksums")].toArray())
         if (each.toObject()[QStringLiteral("algorithm")].toString() == QLatin1String("SHA256"))
             return each.toObject()[QStringLiteral("checksumValue")].toString();
     return {};
@@ -167,7 +167,7 @@ QStringList Names(const QList<QJsonObject>& packages)
 // The Debian package a purl names (pkg:deb/debian/NAME@VERSION?arch=...).
 QString DebianPackage(const QJsonObject& package)
 {
-    for (const QJsonValue& each : package[QStringLiteral("externalRefs")].toArray()) {
+    for (const auto& each : package[QStringLiteral("externalRefs")].toArray()) {
         const QString locator = each.toObject()[QStringLiteral("referenceLocator")].toString();
         if (locator.startsWith(QLatin1String("pkg:deb/debian/")))
             return locator.mid(15).section(QLatin1Char('@'), 0, 0);
@@ -352,7 +352,7 @@ private slots:
             = QRegularExpression(QStringLiteral("\\bFiles\\s*=\\s*(\\[[^\\]]*\\])")).match(worker);
         QVERIFY2(listed.hasMatch(), "the service worker lists no files");
         QStringList kept;
-        for (const QJsonValue& file : QJsonDocument::fromJson(listed.captured(1).toUtf8()).array())
+        for (const auto& file : QJsonDocument::fromJson(listed.captured(1).toUtf8()).array())
             kept << file.toString();
         kept.sort();
         QStringList files = FilesUnder(page);
@@ -362,7 +362,7 @@ private slots:
             = QJsonDocument::fromJson(Contents(page + QStringLiteral("/manifest.webmanifest")))
                   .object()[QStringLiteral("icons")]
                   .toArray();
-        for (const QJsonValue& icon : icons) {
+        for (const auto& icon : icons) {
             const QString source = icon.toObject()[QStringLiteral("src")].toString();
             if (!index.contains(QStringLiteral("href=\"%1\"").arg(source)))
                 files.removeOne(source);
@@ -590,33 +590,24 @@ private slots:
 
         // Every element a relationship names is in the document, once.
         QStringList ids;
-        for (const QJsonValue& each : document[QStringLiteral("packages")].toArray())
+        for (const auto& each : document[QStringLiteral("packages")].toArray())
             ids << each.toObject()[QStringLiteral("SPDXID")].toString();
         QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
         ids << QStringLiteral("SPDXRef-DOCUMENT");
-        for (const QJsonValue& each : document[QStringLiteral("relationships")].toArray())
+        for (const auto& each : document[QStringLiteral("relationships")].toArray())
             for (const char* end : {"spdxElementId", "relatedSpdxElement"})
                 QVERIFY2(ids.contains(each.toObject()[QLatin1String(end)].toString()),
                     qPrintable(each.toObject()[QLatin1String(end)].toString()));
     }
 
-    // What each file holds: the program as it is in it (by its SHA-256); in
-    // the executable the MinGW-w64 runtime, libstdc++ and libgcc, in the page
-    // Emscripten's runtime, each the version the building system has; the
-    // Debian package's dependencies, as its control file names them, each
-    // the version installed here.
+    // What each file holds: the program as it is in it (by its SHA-256), and
+    // in the page every file of its tarball.
     void billOfMaterialsNamesWhatEachFileHolds()
     {
         BillOfMaterials bill;
         const QString read = ReadBill(Signed(), bill);
         QVERIFY2(read.isEmpty(), qPrintable(read));
-        // Each Debian package, and the system whose package database its
-        // dependencies are read from (this one's, or the arm64 root's record).
-        QList<QPair<QString, QString>> debs {
-            {QStringLiteral("pyramid_%1_amd64.deb").arg(FVersion), QString()}};
-        if (!Arm64Build().isEmpty())
-            debs.append({QStringLiteral("pyramid_%1_arm64.deb").arg(FVersion),
-                Arm64Build() + QStringLiteral("/system")});
+        const QList<QPair<QString, QString>> debs = Debs();
         const QString exe = Sha256(Contents(Signed() + QStringLiteral("/msi/pyramid/pyramid.exe")));
         struct Holding {
             QString file;
@@ -653,9 +644,16 @@ private slots:
             expected.sort();
             QCOMPARE(contained, expected);
         }
+    }
 
-        // The statically linked libraries, each from the Debian package that
-        // holds its file, at the version installed.
+    // In the executable the MinGW-w64 runtime, libstdc++ and libgcc, in the
+    // page Emscripten's runtime: each from the Debian package that holds its
+    // file, at the version installed.
+    void billOfMaterialsNamesTheLibrariesLinkedIn()
+    {
+        BillOfMaterials bill;
+        const QString read = ReadBill(Signed(), bill);
+        QVERIFY2(read.isEmpty(), qPrintable(read));
         const struct {
             QString program;
             QStringList linked;
@@ -685,10 +683,16 @@ private slots:
                     Installed(package, QStringLiteral("${Version}")));
             }
         }
+    }
 
-        // Each Debian package's dependencies, at the versions of the system
-        // it was made on, for its architecture.
-        for (const auto& [deb, system] : std::as_const(debs)) {
+    // Each Debian package's dependencies, as its control file names them, at
+    // the versions of the system it was made on, for its architecture.
+    void billOfMaterialsGivesEachPackagesDependencies()
+    {
+        BillOfMaterials bill;
+        const QString read = ReadBill(Signed(), bill);
+        QVERIFY2(read.isEmpty(), qPrintable(read));
+        for (const auto& [deb, system] : Debs()) {
             const QString architecture = deb.section(QLatin1Char('_'), 2).section(QLatin1Char('.'), 0, 0);
             const ProcessResult depends = Command(QStringLiteral("dpkg-deb"),
                 {QStringLiteral("--field"), Signed() + QLatin1Char('/') + deb, QStringLiteral("Depends")});
@@ -839,7 +843,7 @@ private slots:
         const QString read = ReadBill(Signed(), bill);
         QVERIFY2(read.isEmpty(), qPrintable(read));
         QStringList own;
-        for (const QJsonValue& each : bill.document[QStringLiteral("hasExtractedLicensingInfos")].toArray()) {
+        for (const auto& each : bill.document[QStringLiteral("hasExtractedLicensingInfos")].toArray()) {
             own << each.toObject()[QStringLiteral("licenseId")].toString();
             QVERIFY(!each.toObject()[QStringLiteral("extractedText")].toString().isEmpty());
         }
@@ -871,6 +875,19 @@ private slots:
     }
 
 private:
+    // Each Debian package of the release, and the system whose package
+    // database its dependencies are read from (this one's, or the arm64
+    // root's record).
+    QList<QPair<QString, QString>> Debs() const
+    {
+        QList<QPair<QString, QString>> debs {
+            {QStringLiteral("pyramid_%1_amd64.deb").arg(FVersion), QString()}};
+        if (!Arm64Build().isEmpty())
+            debs.append({QStringLiteral("pyramid_%1_arm64.deb").arg(FVersion),
+                Arm64Build() + QStringLiteral("/system")});
+        return debs;
+    }
+
     QString BillName() const { return QStringLiteral("pyramid-%1.spdx.json").arg(FVersion); }
 
     // The bill of materials of release, read into bill; what was wrong with
@@ -882,7 +899,7 @@ private:
             = QJsonDocument::fromJson(Contents(release + QLatin1Char('/') + BillName()), &error).object();
         if (error.error != QJsonParseError::NoError)
             return BillName() + QStringLiteral(": ") + error.errorString();
-        for (const QJsonValue& each : bill.document[QStringLiteral("packages")].toArray())
+        for (const auto& each : bill.document[QStringLiteral("packages")].toArray())
             bill.packages.insert(each.toObject()[QStringLiteral("SPDXID")].toString(), each.toObject());
         return bill.packages.isEmpty() ? BillName() + QStringLiteral(" names no package") : QString();
     }
