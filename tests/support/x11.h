@@ -37,7 +37,8 @@ public:
         const QString& program, const QStringList& arguments, int timeout = 10000) const;
 
     // The top-level window titled title of the process pid, once it is shown;
-    // 0 if none appears within seconds. Found by xdotool, as scripts do.
+    // 0 if none appears within seconds (at native speed: stretched by the
+    // time factor). Found by xdotool, as scripts do.
     xcb_window_t FindWindow(qint64 pid, const QString& title, int seconds = 20) const;
     // The first top-level window (a child of the root) titled name, shown or
     // not, of any process.
