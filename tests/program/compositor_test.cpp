@@ -50,14 +50,9 @@ QString Tool(const char* name)
     return found;
 }
 
-// A bound at native speed, stretched by the time factor: an emulated run
-// starts a compositor and the program, and ticks, many times slower.
-int Stretched(int milliseconds)
-{
-    return milliseconds * TimeFactor().value_or(1);
-}
-
-// Waits up to milliseconds, stretched, for ready() to hold.
+// Waits up to milliseconds, stretched by the time factor (an emulated run
+// starts a compositor and the program, and ticks, many times slower), for
+// ready() to hold.
 bool WaitFor(const std::function<bool()>& ready, int milliseconds)
 {
     const QDeadlineTimer deadline(Stretched(milliseconds));

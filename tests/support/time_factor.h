@@ -28,3 +28,11 @@ inline std::optional<int> TimeFactor()
     }
     return factor;
 }
+
+// A bound at native speed, in milliseconds, stretched by the factor (by 1
+// where PYRAMID_TIME_FACTOR is not a whole number above 0: a test that
+// stretches its bounds refuses such a factor at its start).
+inline int Stretched(int milliseconds)
+{
+    return milliseconds * TimeFactor().value_or(1);
+}

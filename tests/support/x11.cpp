@@ -83,7 +83,7 @@ xcb_window_t XDisplay::FindWindow(qint64 pid, const QString& title, int seconds)
         {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
             QStringLiteral("--all"), QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
             QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')},
-        seconds * 1000 * TimeFactor().value_or(1));
+        Stretched(seconds * 1000));
     return found ? found->split(QLatin1Char('\n')).first().toUInt() : XCB_WINDOW_NONE;
 }
 
