@@ -3,9 +3,12 @@
 #include "tests/support/process.h"
 #include "tests/support/time_factor.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -79,12 +82,22 @@ std::optional<QString> XDisplay::Run(const QString& program, const QStringList& 
 
 xcb_window_t XDisplay::FindWindow(qint64 pid, const QString& title, int seconds) const
 {
-    const std::optional<QString> found = Run(QStringLiteral("xdotool"),
-        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-            QStringLiteral("--all"), QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
-            QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')},
-        Stretched(seconds * 1000));
-    return found ? found->split(QLatin1Char('\n')).first().toUInt() : XCB_WINDOW_NONE;
+    // xdotool's search can end in an X error when a window it looks at goes
+    // meanwhile (a window manager's frame, say): it is asked again until the
+    // window is found or the time is up.
+    const QDeadlineTimer deadline(Stretched(seconds * 1000));
+    do {
+        const std::optional<QString> found = Run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                QStringLiteral("--all"), QStringLiteral("--pid"), QString::number(pid),
+                QStringLiteral("--name"),
+                QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')},
+            int(std::max<qint64>(deadline.remainingTime(), 1)));
+        if (found)
+            return found->split(QLatin1Char('\n')).first().toUInt();
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return XCB_WINDOW_NONE;
 }
 
 xcb_atom_t XDisplay::Atom(const char* name) const
